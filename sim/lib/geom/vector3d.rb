@@ -1,0 +1,192 @@
+# frozen_string_literal: true
+
+module Geom
+  # A direction with a length, in inches.
+  class Vector3d
+    C = KavroSim::Host::Coord
+    private_constant :C
+
+    # Vector3d.new, Vector3d.new(x, y), Vector3d.new(x, y, z),
+    # Vector3d.new([x, y]), Vector3d.new([x, y, z]), Vector3d.new(vector_or_point).
+    def initialize(*args)
+      @x, @y, @z = Geom::Point3d.coords_from_args(args, "Geom::Vector3d")
+    end
+
+    # w1·v1 + w2·v2 (+ w3·v3).
+    def self.linear_combination(*args)
+      unless args.size == 4 || args.size == 6
+        raise ArgumentError, "wrong number of arguments (given #{args.size}, expected 4 or 6)"
+      end
+
+      sum = [0.0, 0.0, 0.0]
+      args.each_slice(2) do |w, v|
+        sum = C.add(sum, C.scale(C.xyz(v, "Geom::Vector3d"), C.num(w)))
+      end
+      new(*sum)
+    end
+
+    attr_reader :x, :y, :z
+
+    def x=(value)
+      @x = C.num(value)
+    end
+
+    def y=(value)
+      @y = C.num(value)
+    end
+
+    def z=(value)
+      @z = C.num(value)
+    end
+
+    def [](index)
+      case index
+      when 0 then @x
+      when 1 then @y
+      when 2 then @z
+      else raise IndexError, "index #{index.inspect} out of range"
+      end
+    end
+
+    def []=(index, value)
+      case index
+      when 0 then self.x = value
+      when 1 then self.y = value
+      when 2 then self.z = value
+      else raise IndexError, "index #{index.inspect} out of range"
+      end
+    end
+
+    def set!(*args)
+      @x, @y, @z = Geom::Point3d.coords_from_args(args, "Geom::Vector3d")
+      self
+    end
+
+    def to_a
+      [@x, @y, @z]
+    end
+
+    def +(other)
+      Vector3d.new(*C.add(to_a, C.xyz(other, "Geom::Vector3d")))
+    end
+
+    def -(other)
+      Vector3d.new(*C.sub(to_a, C.xyz(other, "Geom::Vector3d")))
+    end
+
+    # vector * vector is the cross product; vector * number scales.
+    def *(other)
+      return Vector3d.new(*C.scale(to_a, other.to_f)) if other.is_a?(Numeric)
+
+      cross(other)
+    end
+
+    # vector % vector is the dot product.
+    def %(other)
+      dot(other)
+    end
+
+    def cross(other)
+      Vector3d.new(*C.cross(to_a, C.xyz(other, "Geom::Vector3d")))
+    end
+
+    def dot(other)
+      C.dot(to_a, C.xyz(other, "Geom::Vector3d"))
+    end
+
+    # Equal when the difference is shorter than the host's tolerance.
+    def ==(other)
+      return false unless other.is_a?(Vector3d) || C.point?(other)
+
+      C.same_point?(to_a, C.xyz(other, "Geom::Vector3d"))
+    end
+
+    def length
+      C.length(to_a)
+    end
+
+    # Rescales to the given length; a zero vector has no direction to keep.
+    def length=(value)
+      len = C.num(value)
+      raise ArgumentError, "Cannot set the length of a zero length vector" if C.zero?(to_a)
+
+      @x, @y, @z = C.scale(C.unit(to_a), len)
+    end
+
+    # A unit copy; a zero vector stays zero.
+    def normalize
+      Vector3d.new(*C.unit(to_a))
+    end
+
+    def normalize!
+      @x, @y, @z = C.unit(to_a)
+      self
+    end
+
+    def reverse
+      Vector3d.new(-@x, -@y, -@z)
+    end
+
+    def reverse!
+      @x = -@x
+      @y = -@y
+      @z = -@z
+      self
+    end
+
+    def valid?
+      !C.zero?(to_a)
+    end
+
+    def unitvector?
+      (length - 1.0).abs <= 1.0e-6
+    end
+
+    def parallel?(other)
+      C.cos_between(to_a, C.xyz(other, "Geom::Vector3d")).abs >= C::PARALLEL_COS
+    end
+
+    def samedirection?(other)
+      C.cos_between(to_a, C.xyz(other, "Geom::Vector3d")) >= C::PARALLEL_COS
+    end
+
+    def perpendicular?(other)
+      o = C.xyz(other, "Geom::Vector3d")
+      return false if C.zero?(to_a) || C.zero?(o)
+
+      C.cos_between(to_a, o).abs <= Math.sqrt(1.0 - C::PARALLEL_COS**2)
+    end
+
+    # Unsigned angle in radians, 0..π.
+    def angle_between(other)
+      o = C.unit(C.xyz(other, "Geom::Vector3d"))
+      Math.acos(C.dot(C.unit(to_a), o).clamp(-1.0, 1.0))
+    end
+
+    # Three axes with this vector's direction as z: x and y come from the
+    # arbitrary-axis rule (the world y axis is used to build x when the
+    # vector is nearly vertical, else the world z axis).
+    def axes
+      z = C.unit(to_a)
+      raise ArgumentError, "Cannot compute axes of a zero length vector" if C.zero?(z)
+
+      ref = z[0].abs < 1.0 / 64 && z[1].abs < 1.0 / 64 ? [0.0, 1.0, 0.0] : [0.0, 0.0, 1.0]
+      x = C.unit(C.cross(ref, z))
+      y = C.unit(C.cross(z, x))
+      [Vector3d.new(*x), Vector3d.new(*y), Vector3d.new(*z)]
+    end
+
+    def transform(transformation)
+      C.transformation(transformation) * self
+    end
+
+    def transform!(transformation)
+      set!(transform(transformation))
+    end
+
+    def inspect
+      "Vector3d(#{C.fmt(@x)}, #{C.fmt(@y)}, #{C.fmt(@z)})"
+    end
+    alias to_s inspect
+  end
+end

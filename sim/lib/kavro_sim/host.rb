@@ -1,0 +1,105 @@
+# frozen_string_literal: true
+
+# Settings of the simulated host that tests and the desktop builders change
+# before the extension loads: the version the host reports, the strings its
+# LanguageHandler files hold, the keyboard shortcuts it lists, and the one
+# model of the process.
+#
+# This file reopens KavroSim, so it works with or without the native driver.
+module KavroSim
+  module Host
+    # The version a current host reports when nobody chose another one.
+    DEFAULT_VERSION = "24.0.594"
+
+    @version = nil
+    @strings = {}
+    @shortcuts = []
+    @model = nil
+    @next_entity_id = 0
+    @viewport_size = [1280, 720].freeze
+
+    class << self
+      # The version String that Sketchup.version answers; nil until set.
+      attr_reader :version
+
+      # Sets the version String (nil goes back to DEFAULT_VERSION).
+      def version=(value)
+        @version = value.nil? ? nil : String(value).dup.freeze
+      end
+
+      # The version in effect: the one set, or DEFAULT_VERSION.
+      def effective_version
+        @version || DEFAULT_VERSION
+      end
+
+      # Translations per strings file name ("Localizable.strings" => {...}).
+      # A LanguageHandler copies the table of its file when it is created.
+      def strings
+        @strings
+      end
+
+      # Replaces the translations of one strings file; keys and values are
+      # taken as Strings.
+      def set_strings(file_name, table)
+        raise TypeError, "Expected a Hash of translations" unless table.is_a?(Hash)
+
+        @strings[String(file_name)] = table.each_with_object({}) do |(k, v), h|
+          h[String(k).dup.freeze] = String(v).dup
+        end
+      end
+
+      # Translations for a file name: an exact match first, then its base
+      # name (a plug-in may pass a path).
+      def strings_for(file_name)
+        name = file_name.to_s
+        @strings[name] || @strings[File.basename(name)] || {}
+      end
+
+      # The lines that Sketchup.get_shortcuts answers ("Ctrl+C\tEdit/Copy").
+      attr_reader :shortcuts
+
+      def shortcuts=(list)
+        @shortcuts = Array(list).map { |s| String(s).dup.freeze }
+      end
+
+      # Width and height in pixels of the model view's drawing area.
+      attr_reader :viewport_size
+
+      def viewport_size=(size)
+        w, h = size
+        unless size.is_a?(Array) && size.size == 2 && w.is_a?(Integer) && h.is_a?(Integer) && w >= 0 && h >= 0
+          raise ArgumentError, "Expected [width, height] as two Integers of 0 or more"
+        end
+
+        @viewport_size = [w, h].freeze
+      end
+
+      # The process's model, created on first use.
+      def model
+        @model ||= Sketchup::Model.send(:new)
+      end
+
+      # Drops the model; the next Sketchup.active_model builds a fresh one.
+      def reset_model!
+        @model = nil
+      end
+
+      # Back to a freshly started host: default version, no translations,
+      # no shortcuts, the default viewport size, no model. Entity ids keep counting up, as they do in
+      # a running host.
+      def reset!
+        @version = nil
+        @strings = {}
+        @shortcuts = []
+        @model = nil
+        @viewport_size = [1280, 720].freeze
+        nil
+      end
+
+      # A new entity id, unique in the process.
+      def next_entity_id
+        @next_entity_id += 1
+      end
+    end
+  end
+end

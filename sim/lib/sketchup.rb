@@ -1,0 +1,62 @@
+# frozen_string_literal: true
+
+# The host's Ruby API as plug-ins see it: the Sketchup and Geom modules,
+# LanguageHandler and the drawing constants.
+
+require "kavro_sim/host"
+
+require "geom/coord"
+require "geom/point3d"
+require "geom/vector3d"
+require "geom/transformation"
+require "geom/bounding_box"
+require "geom/polygon_mesh"
+require "geom/geom"
+require "geom/array"
+
+require "sketchup/color"
+require "sketchup/language_handler"
+require "sketchup/entity"
+require "sketchup/named_collection"
+require "sketchup/entities"
+require "sketchup/elements"
+require "sketchup/definitions"
+require "sketchup/materials"
+require "sketchup/collections"
+require "sketchup/camera"
+require "sketchup/view"
+require "sketchup/model"
+require "sketchup/constants"
+
+module Sketchup
+  class << self
+    # The host's version, "major.minor.build".
+    def version
+      KavroSim::Host.effective_version.dup
+    end
+
+    # The version as one Integer: major · 10^8 + minor · 10^6 + build.
+    def version_number
+      major, minor, build = version.split(".").map { |part| part.to_i }
+      (major || 0) * 100_000_000 + (minor || 0) * 1_000_000 + (build || 0)
+    end
+
+    # The model of the process (there is one; it is made on first use).
+    def active_model
+      KavroSim::Host.model
+    end
+
+    # The keyboard shortcuts, each "keys\tmenu/path".
+    def get_shortcuts
+      KavroSim::Host.shortcuts.map(&:dup)
+    end
+
+    def platform
+      :platform_win
+    end
+
+    def is_pro?
+      true
+    end
+  end
+end

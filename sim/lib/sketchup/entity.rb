@@ -1,0 +1,185 @@
+# frozen_string_literal: true
+
+module Sketchup
+  # Something that lives in a model and has an id. Entities are made by the
+  # model's collections, never with new.
+  class Entity
+    private_class_method :new
+
+    def initialize(model = nil, parent = nil)
+      @entity_id = KavroSim::Host.next_entity_id
+      @model = model
+      @parent = parent
+      @deleted = false
+      @attributes = nil
+    end
+
+    # A number unique among the entities of this session.
+    def entityID
+      @entity_id
+    end
+
+    def persistent_id
+      @entity_id
+    end
+
+    def valid?
+      !@deleted
+    end
+
+    def deleted?
+      @deleted
+    end
+
+    def model
+      check_valid!
+      @model
+    end
+
+    def parent
+      check_valid!
+      @parent
+    end
+
+    def typename
+      self.class.name.split("::").last
+    end
+
+    def get_attribute(dictionary, key, default = nil)
+      check_valid!
+      dict = @attributes && @attributes[dictionary.to_s]
+      dict && dict.key?(key.to_s) ? dict[key.to_s] : default
+    end
+
+    def set_attribute(dictionary, key, value)
+      check_valid!
+      ((@attributes ||= {})[dictionary.to_s] ||= {})[key.to_s] = value
+    end
+
+    # delete_attribute(dictionary) drops the dictionary, with a key only
+    # that key. Answers whether something was there.
+    def delete_attribute(dictionary, key = nil)
+      check_valid!
+      return false unless @attributes&.key?(dictionary.to_s)
+      return !@attributes.delete(dictionary.to_s).nil? if key.nil?
+
+      dict = @attributes[dictionary.to_s]
+      return false unless dict.key?(key.to_s)
+
+      dict.delete(key.to_s)
+      true
+    end
+
+    private
+
+    # Entities are deleted by their owner: after this every method but
+    # valid?, deleted? and entityID raises.
+    def mark_deleted!
+      @deleted = true
+    end
+
+    def check_valid!
+      raise TypeError, "reference to deleted #{typename}" if @deleted
+    end
+  end
+
+  # An entity that is drawn: it has a layer, a material, visibility and
+  # shadow settings, and bounds.
+  class Drawingelement < Entity
+    def initialize(model = nil, parent = nil)
+      super
+      @layer = nil
+      @material = nil
+      @visible = true
+      @casts_shadows = true
+      @receives_shadows = true
+    end
+
+    # The layer; entities start on the model's first layer ("Layer0").
+    def layer
+      check_valid!
+      @layer || @model&.layers&.at(0)
+    end
+
+    # A Layer of the model or a layer name (added to the model if new).
+    def layer=(value)
+      check_valid!
+      @layer = case value
+               when Sketchup::Layer then value
+               when String then model_for_assignment.layers.add(value)
+               when nil then nil
+               else raise TypeError, "wrong argument type (expected Sketchup::Layer)"
+               end
+    end
+
+    def material
+      check_valid!
+      @material
+    end
+
+    # A Material, nil, or what names a material: a material name, or a
+    # colour (a material of that colour is added to the model).
+    def material=(value)
+      check_valid!
+      @material = value.nil? ? nil : model_for_assignment.materials.send(:material_for, value)
+    end
+
+    def visible?
+      check_valid!
+      @visible
+    end
+
+    def visible=(value)
+      check_valid!
+      @visible = value ? true : false
+    end
+
+    def hidden?
+      !visible?
+    end
+
+    def hidden=(value)
+      self.visible = !value
+    end
+
+    def casts_shadows?
+      check_valid!
+      @casts_shadows
+    end
+
+    def casts_shadows=(value)
+      check_valid!
+      @casts_shadows = value ? true : false
+    end
+
+    def receives_shadows?
+      check_valid!
+      @receives_shadows
+    end
+
+    def receives_shadows=(value)
+      check_valid!
+      @receives_shadows = value ? true : false
+    end
+
+    # The box around the element in its parent's coordinates.
+    def bounds
+      check_valid!
+      Geom::BoundingBox.new
+    end
+
+    # Removes the element from its collection.
+    def erase!
+      check_valid!
+      @parent.entities.send(:detach, self) if @parent.respond_to?(:entities)
+      mark_deleted!
+      true
+    end
+
+    private
+
+    def model_for_assignment
+      @model || Sketchup.active_model
+    end
+  end
+end
