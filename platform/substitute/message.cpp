@@ -1,0 +1,239 @@
+// Sent and posted messages, the message queues and the message loop.
+#include "state.hpp"
+
+using namespace kvsub;
+
+namespace {
+
+constexpr size_t kQueueLimit = 10000;
+constexpr int kPumpLimit = 1000000;
+
+// Messages whose parameters carry pointers cannot be posted.
+bool sync_only(UINT msg) {
+    switch (msg) {
+        case WM_CREATE:
+        case WM_NCCREATE:
+        case WM_SETTEXT:
+        case WM_GETTEXT:
+        case WM_GETMINMAXINFO:
+        case WM_WINDOWPOSCHANGING:
+        case WM_WINDOWPOSCHANGED:
+        case WM_NCCALCSIZE:
+        case WM_STYLECHANGING:
+        case WM_STYLECHANGED:
+        case WM_COPYDATA:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool post_to(ThreadRec& t, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (t.queue.size() >= kQueueLimit) {
+        set_error(ERROR_NOT_ENOUGH_QUOTA);
+        return false;
+    }
+    QueuedMsg q;
+    q.msg = MSG{hwnd, msg, wp, lp, static_cast<DWORD>(st().clock), st().cursor, 0};
+    t.queue.push_back(q);
+    return true;
+}
+
+bool in_filter(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
+    if (hwnd == reinterpret_cast<HWND>(-1)) {
+        if (m.hwnd) return false;
+    } else if (hwnd && m.hwnd != hwnd) {
+        // Messages of the window's descendants match too.
+        Window* w = find_window(m.hwnd);
+        bool below = false;
+        while (w && w->is_child()) {
+            if (w->parent == hwnd) {
+                below = true;
+                break;
+            }
+            w = find_window(w->parent);
+        }
+        if (!below) return false;
+    }
+    if (lo == 0 && hi == 0) return true;
+    return m.message >= lo && m.message <= hi;
+}
+
+// Takes the first matching message of the queue (lock held).
+bool take(ThreadRec& t, LPMSG out, HWND hwnd, UINT lo, UINT hi, bool remove) {
+    for (auto it = t.queue.begin(); it != t.queue.end(); ++it) {
+        if (!in_filter(it->msg, hwnd, lo, hi)) continue;
+        *out = it->msg;
+        if (remove) {
+            if (it->timer)
+                for (auto& tm : st().timers)
+                    if (tm->uid == it->timer) tm->pending = false;
+            t.queue.erase(it);
+        }
+        t.last_message_time = out->time;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    {
+        Lock lk(st().m);
+        if (!find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE)) return 0;
+    }
+    return send(hwnd, msg, wParam, lParam);
+}
+
+extern "C" BOOL PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Lock lk(st().m);
+    if (threadId == current_identity().tid) current_thread();
+    ThreadRec* t = find_thread(threadId);
+    if (!t) {
+        set_error(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    if (sync_only(msg)) {
+        set_error(ERROR_MESSAGE_SYNC_ONLY);
+        return FALSE;
+    }
+    return post_to(*t, nullptr, msg, wParam, lParam) ? TRUE : FALSE;
+}
+
+extern "C" BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!hwnd) return PostThreadMessageW(current_identity().tid, msg, wParam, lParam);
+    Lock lk(st().m);
+    if (sync_only(msg)) {
+        set_error(ERROR_MESSAGE_SYNC_ONLY);
+        return FALSE;
+    }
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND t : find_window(st().desktop)->children) {
+            Window* w = find_window(t);
+            if (ThreadRec* tr = w ? find_thread(w->tid) : nullptr) post_to(*tr, t, msg, wParam, lParam);
+        }
+        return TRUE;
+    }
+    Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
+    if (!w) return FALSE;
+    ThreadRec* t = find_thread(w->tid);
+    if (!t) {
+        set_error(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return post_to(*t, hwnd, msg, wParam, lParam) ? TRUE : FALSE;
+}
+
+extern "C" void PostQuitMessage(int exitCode) {
+    Lock lk(st().m);
+    ThreadRec& t = current_thread();
+    t.quit_pending = true;
+    t.quit_code = exitCode;
+}
+
+extern "C" BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    if (!msg) {
+        set_error(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Lock lk(st().m);
+    ThreadRec& t = current_thread();
+    const bool remove = (removeFlags & PM_REMOVE) != 0;
+    if (take(t, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
+    if (t.quit_pending) {
+        *msg = MSG{nullptr,
+                   WM_QUIT,
+                   static_cast<WPARAM>(static_cast<LONG_PTR>(t.quit_code)),
+                   0,
+                   static_cast<DWORD>(st().clock),
+                   st().cursor,
+                   0};
+        if (remove) t.quit_pending = false;
+        return TRUE;
+    }
+    // Timers are the lowest priority: WM_TIMER is made only when nothing else waits.
+    if (generate_timers(t) && take(t, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
+    return FALSE;
+}
+
+extern "C" BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    if (!msg) {
+        set_error(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    for (;;) {
+        if (PeekMessageW(msg, hwnd, filterMin, filterMax, PM_REMOVE))
+            return msg->message == WM_QUIT ? FALSE : TRUE;
+        Lock lk(st().m);
+        uint64_t due;
+        if (!next_timer_due({current_identity().tid}, &due)) {
+            // Nothing can ever arrive: fail rather than wait forever.
+            set_error(ERROR_TIMEOUT);
+            return -1;
+        }
+        if (due > st().clock) st().clock = due;
+    }
+}
+
+extern "C" BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+extern "C" LRESULT DispatchMessageW(const MSG* msg) {
+    if (!msg) return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+        return 0;
+    }
+    if (!msg->hwnd) return 0;
+    return SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+extern "C" DWORD GetMessageTime(void) {
+    Lock lk(st().m);
+    return current_thread().last_message_time;
+}
+
+extern "C" int kvsim_pump(DWORD ms) {
+    State& s = st();
+    uint64_t end;
+    Identity self = current_identity();
+    {
+        Lock lk(s.m);
+        current_thread();
+        end = s.clock + ms;
+    }
+    int dispatched = 0;
+    for (;;) {
+        std::vector<Identity> served{self};
+        {
+            Lock lk(s.m);
+            for (DWORD tid : s.simulated_threads) {
+                ThreadRec* t = find_thread(tid);
+                if (t && tid != self.tid) served.push_back(Identity{t->pid, tid});
+            }
+        }
+        bool any = false;
+        for (const Identity& who : served) {
+            IdentityScope scope(who.pid, who.tid);
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                any = true;
+                if (m.message == WM_QUIT) continue;
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+                if (++dispatched >= kPumpLimit) return dispatched;
+            }
+        }
+        if (any) continue;
+        Lock lk(s.m);
+        std::vector<DWORD> tids;
+        for (const Identity& who : served) tids.push_back(who.tid);
+        uint64_t due;
+        if (next_timer_due(tids, &due) && due <= end) {
+            if (due > s.clock) s.clock = due;
+            continue;
+        }
+        if (end > s.clock) s.clock = end;
+        return dispatched;
+    }
+}

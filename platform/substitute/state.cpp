@@ -1,0 +1,427 @@
+// The substitute's shared state: handle table, identities, lookups, metrics.
+#include "state.hpp"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <climits>
+
+namespace kvsub {
+
+// ---------------------------------------------------------------- handle table
+
+HandleRange HandleTable::range(HandleKind kind) {
+    switch (kind) {
+        case HandleKind::Window:
+            return {0x00010010, 0x00FFFFFC, 4, false};
+        case HandleKind::Menu:
+            return {0x01000011, 0x01FFFFFD, 4, false};
+        case HandleKind::Process:
+        case HandleKind::Thread:
+            return {0x00000104, 0x0000FFFC, 4, true};
+    }
+    return {0, 0, 0, false};
+}
+
+uint64_t HandleTable::add(HandleKind kind, std::shared_ptr<void> object) {
+    HandleRange r = range(kind);
+    auto it = next_.find(r.base);
+    uint64_t v = it == next_.end() ? r.base : it->second;
+    const uint64_t slots = (r.limit - r.base) / r.step + 1;
+    for (uint64_t tries = 0; tries <= slots; ++tries) {
+        if (v > r.limit) {
+            if (!r.reuse) return 0;
+            v = r.base;
+        }
+        if (entries_.find(v) == entries_.end()) {
+            entries_.emplace(v, Entry{kind, std::move(object)});
+            next_[r.base] = v + r.step;
+            return v;
+        }
+        v += r.step;
+    }
+    return 0;
+}
+
+void HandleTable::remove(uint64_t value) { entries_.erase(value); }
+
+void* HandleTable::find(uint64_t value, HandleKind kind) const {
+    auto it = entries_.find(value);
+    if (it == entries_.end() || it->second.kind != kind) return nullptr;
+    return it->second.object.get();
+}
+
+// ---------------------------------------------------------------- identity
+
+namespace {
+thread_local std::vector<Identity> t_identities;
+thread_local DWORD t_last_error = 0;
+}  // namespace
+
+DWORD real_thread_id() { return static_cast<DWORD>(syscall(SYS_gettid)); }
+
+Identity current_identity() {
+    if (!t_identities.empty()) return t_identities.back();
+    return Identity{static_cast<DWORD>(getpid()), real_thread_id()};
+}
+
+void push_identity(Identity id) { t_identities.push_back(id); }
+
+bool pop_identity() {
+    if (t_identities.empty()) return false;
+    t_identities.pop_back();
+    return true;
+}
+
+IdentityScope::IdentityScope(DWORD pid, DWORD tid) {
+    Identity cur = current_identity();
+    if (cur.tid != tid || cur.pid != pid) {
+        push_identity(Identity{pid, tid});
+        pushed_ = true;
+    }
+}
+
+IdentityScope::~IdentityScope() {
+    if (pushed_) pop_identity();
+}
+
+void set_error(DWORD error) { t_last_error = error; }
+
+// ---------------------------------------------------------------- the state
+
+namespace {
+
+std::u16string real_exe_path() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return u"";
+    std::u16string out(static_cast<size_t>(n) + 1, u'\0');
+    int got =
+        MultiByteToWideChar(CP_UTF8, 0, buf, static_cast<int>(n), &out[0], static_cast<int>(out.size()));
+    out.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return out;
+}
+
+// A window of the system process that other windows hang from.
+HWND make_root(State& s, const char16_t* cls, DWORD style, RECT rect) {
+    auto w = std::make_shared<Window>();
+    w->cls = s.classes[fold(cls)];
+    w->proc = w->cls ? w->cls->proc : nullptr;
+    w->style = style;
+    w->rect = rect;
+    w->client = rect;
+    w->pid = s.system_pid;
+    w->tid = s.system_tid;
+    if (w->cls) w->cls->windows++;
+    Window* raw = w.get();
+    raw->h = as_handle<HWND>(s.handles.add(HandleKind::Window, std::move(w)));
+    return raw->h;
+}
+
+State* make_state() {
+    auto* s = new State();
+    s->real_pid = static_cast<DWORD>(getpid());
+    auto self = std::make_shared<ProcessRec>();
+    self->pid = s->real_pid;
+    self->exe = real_exe_path();
+    s->processes[self->pid] = self;
+
+    // The system process that owns the desktop window.
+    auto sys = std::make_shared<ProcessRec>();
+    sys->pid = s->next_sim_id;
+    s->next_sim_id += 4;
+    sys->exe = u"C:\\Windows\\System32\\csrss.exe";
+    sys->simulated = true;
+    auto sys_thread = std::make_shared<ThreadRec>();
+    sys_thread->tid = s->next_sim_id;
+    s->next_sim_id += 4;
+    sys_thread->pid = sys->pid;
+    sys_thread->simulated = true;
+    sys->threads.push_back(sys_thread->tid);
+    s->system_pid = sys->pid;
+    s->system_tid = sys_thread->tid;
+    s->processes[sys->pid] = sys;
+    s->threads[sys_thread->tid] = sys_thread;
+
+    register_system_classes(*s);
+    s->desktop = make_root(*s, u"#32769", WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                           RECT{0, 0, s->screen_cx, s->screen_cy});
+    s->message_root = make_root(*s, u"Message", WS_POPUP, RECT{0, 0, 100, 100});
+    return s;
+}
+
+}  // namespace
+
+State& st() {
+    static State* s = make_state();
+    return *s;
+}
+
+// ---------------------------------------------------------------- lookups
+
+Window* find_window(HWND h) { return st().handles.get<Window>(hv(h), HandleKind::Window); }
+
+Window* find_window(HWND h, DWORD error_if_missing) {
+    Window* w = find_window(h);
+    if (!w) set_error(error_if_missing);
+    return w;
+}
+
+Menu* find_menu(HMENU h) { return st().handles.get<Menu>(hv(h), HandleKind::Menu); }
+
+ThreadRec* find_thread(DWORD tid) {
+    auto it = st().threads.find(tid);
+    return it == st().threads.end() ? nullptr : it->second.get();
+}
+
+ThreadRec& current_thread() {
+    State& s = st();
+    Identity id = current_identity();
+    if (ThreadRec* t = find_thread(id.tid)) return *t;
+    auto t = std::make_shared<ThreadRec>();
+    t->tid = id.tid;
+    t->pid = id.pid;
+    ThreadRec& ref = *t;
+    s.threads[id.tid] = std::move(t);
+    if (s.first_real_tid == 0 && id.pid == s.real_pid) s.first_real_tid = id.tid;
+    return ref;
+}
+
+ProcessRec* find_process(DWORD pid) {
+    auto it = st().processes.find(pid);
+    return it == st().processes.end() ? nullptr : it->second.get();
+}
+
+bool is_top_level(const Window& w) { return w.parent == st().desktop || w.parent == st().message_root; }
+
+HWND top_level_of(HWND h) {
+    Window* w = find_window(h);
+    while (w && w->is_child()) {
+        Window* p = find_window(w->parent);
+        if (!p || p->h == st().desktop) break;
+        w = p;
+    }
+    return w ? w->h : nullptr;
+}
+
+static char16_t fold_char(char16_t c) {
+    if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
+    if (c < 0x80) return c;
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 32);
+    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
+        // Latin Extended-A pairs: upper case at the even code points, except in
+        // the ranges 0x139-0x148 and 0x179-0x17E, where it is at the odd ones.
+        bool odd_upper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        bool is_upper = odd_upper ? (c & 1) != 0 : (c & 1) == 0;
+        return is_upper ? static_cast<char16_t>(c + 1) : c;
+    }
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return static_cast<char16_t>(c + 32);
+    if (c >= 0x410 && c <= 0x42F) return static_cast<char16_t>(c + 32);
+    if (c >= 0x400 && c <= 0x40F) return static_cast<char16_t>(c + 80);
+    return c;
+}
+
+char16_t fold_unit(char16_t c) { return fold_char(c); }
+
+std::u16string fold(const std::u16string& s) {
+    std::u16string out(s);
+    for (auto& c : out) c = fold_char(c);
+    return out;
+}
+
+std::u16string fold(LPCWSTR s) { return s ? fold(std::u16string(s)) : std::u16string(); }
+
+std::shared_ptr<WndClass> find_class_shared(LPCWSTR name_or_atom) {
+    State& s = st();
+    if (!name_or_atom) return nullptr;
+    if (IS_INTRESOURCE(name_or_atom)) {
+        ATOM atom = static_cast<ATOM>(hv(name_or_atom));
+        for (auto& kv : s.classes)
+            if (kv.second->atom == atom) return kv.second;
+        return nullptr;
+    }
+    auto it = s.classes.find(fold(name_or_atom));
+    return it == s.classes.end() ? nullptr : it->second;
+}
+
+WndClass* find_class(LPCWSTR name_or_atom) { return find_class_shared(name_or_atom).get(); }
+
+POINT client_origin_on_screen(const Window& w) {
+    POINT p = parent_client_origin_on_screen(w);
+    p.x += w.client.left;
+    p.y += w.client.top;
+    return p;
+}
+
+POINT parent_client_origin_on_screen(const Window& w) {
+    Window* p = find_window(w.parent);
+    if (!p) return POINT{0, 0};
+    return client_origin_on_screen(*p);
+}
+
+void remove_window_messages(HWND h) {
+    State& s = st();
+    for (auto& kv : s.threads) {
+        auto& q = kv.second->queue;
+        for (auto it = q.begin(); it != q.end();) {
+            if (it->msg.hwnd == h)
+                it = q.erase(it);
+            else
+                ++it;
+        }
+    }
+}
+
+void kill_window_timers(HWND h) {
+    auto& t = st().timers;
+    for (auto it = t.begin(); it != t.end();) {
+        if ((*it)->hwnd == h)
+            it = t.erase(it);
+        else
+            ++it;
+    }
+}
+
+// ---------------------------------------------------------------- metrics
+
+// One fixed metric set: Windows 10 at 96 DPI.
+int metric(int index) {
+    const State& s = st();
+    const int frame = 4, padded = 4;
+    switch (index) {
+        case SM_CXSCREEN:
+            return s.screen_cx;
+        case SM_CYSCREEN:
+            return s.screen_cy;
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL:
+        case SM_CYVSCROLL:
+        case SM_CXHSCROLL:
+            return 17;
+        case SM_CYVTHUMB:
+        case SM_CXHTHUMB:
+            return 17;
+        case SM_CYCAPTION:
+            return 23;
+        case SM_CXBORDER:
+        case SM_CYBORDER:
+            return 1;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME:
+            return 3;
+        case SM_CXICON:
+        case SM_CYICON:
+            return 32;
+        case SM_CXCURSOR:
+        case SM_CYCURSOR:
+            return 32;
+        case SM_CYMENU:
+            return 20;
+        case SM_CXFULLSCREEN:
+            return width(s.work);
+        case SM_CYFULLSCREEN:
+            return height(s.work) - 23;
+        case SM_CXMIN:
+            return 136;
+        case SM_CYMIN:
+            return 39;
+        case SM_CXSIZE:
+        case SM_CYSIZE:
+            return 36;
+        case SM_CXFRAME:
+        case SM_CYFRAME:
+            return frame;
+        case SM_CXMINTRACK:
+            return 136;
+        case SM_CYMINTRACK:
+            return 39;
+        case SM_CXEDGE:
+        case SM_CYEDGE:
+            return 2;
+        case SM_CXSMICON:
+        case SM_CYSMICON:
+            return 16;
+        case SM_CYSMCAPTION:
+            return 23;
+        case SM_CXMINIMIZED:
+            return 160;
+        case SM_CYMINIMIZED:
+            return 28;
+        case SM_CXMAXTRACK:
+            return s.screen_cx + 2 * (frame + padded) + 4;
+        case SM_CYMAXTRACK:
+            return s.screen_cy + 2 * (frame + padded) + 4;
+        case SM_CXMAXIMIZED:
+            return width(s.work) + 2 * (frame + padded);
+        case SM_CYMAXIMIZED:
+            return height(s.work) + 2 * (frame + padded);
+        case SM_XVIRTUALSCREEN:
+        case SM_YVIRTUALSCREEN:
+            return 0;
+        case SM_CXVIRTUALSCREEN:
+            return s.screen_cx;
+        case SM_CYVIRTUALSCREEN:
+            return s.screen_cy;
+        case SM_CMONITORS:
+            return 1;
+        case SM_CXPADDEDBORDER:
+            return padded;
+        default:
+            return 0;
+    }
+}
+
+RECT frame_insets(DWORD style, DWORD ex_style, bool menu) {
+    int b = 0;
+    if (style & WS_THICKFRAME)
+        b = metric(SM_CXSIZEFRAME) + metric(SM_CXPADDEDBORDER);
+    else if ((style & WS_DLGFRAME) || (ex_style & WS_EX_DLGMODALFRAME))
+        b = metric(SM_CXDLGFRAME);
+    else if (style & WS_BORDER)
+        b = metric(SM_CXBORDER);
+    RECT r{b, b, b, b};
+    if ((style & WS_CAPTION) == WS_CAPTION) r.top += metric(SM_CYCAPTION);
+    if (menu) r.top += metric(SM_CYMENU);
+    int edge = 0;
+    if (ex_style & WS_EX_CLIENTEDGE) edge += metric(SM_CXEDGE);
+    if (ex_style & WS_EX_STATICEDGE) edge += metric(SM_CXBORDER);
+    r.left += edge;
+    r.top += edge;
+    r.right += edge;
+    r.bottom += edge;
+    return r;
+}
+
+// ---------------------------------------------------------------- calls out
+
+LRESULT send(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    WNDPROC proc;
+    DWORD pid, tid;
+    {
+        Lock lk(st().m);
+        Window* w = find_window(h);
+        if (!w) return 0;
+        proc = w->proc;
+        pid = w->pid;
+        tid = w->tid;
+    }
+    if (!proc) return 0;
+    IdentityScope scope(pid, tid);
+    return proc(h, msg, wp, lp);
+}
+
+bool alive(HWND h) {
+    Lock lk(st().m);
+    return find_window(h) != nullptr;
+}
+
+}  // namespace kvsub
+
+// ---------------------------------------------------------------- last error
+
+namespace kvsub {
+DWORD last_error() { return t_last_error; }
+}  // namespace kvsub
+
+extern "C" DWORD GetLastError(void) { return kvsub::last_error(); }
+extern "C" void SetLastError(DWORD error) { kvsub::set_error(error); }

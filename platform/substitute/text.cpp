@@ -1,0 +1,208 @@
+// UTF-16 string helpers and the UTF-8 code page conversions.
+#include "state.hpp"
+
+#include <cstring>
+#include <string>
+
+using namespace kvsub;
+
+namespace {
+
+// Ordinal comparison of at most `n` code units (n < 0: unlimited), -1/0/1.
+int compare(LPCWSTR a, LPCWSTR b, long n, bool fold_case) {
+    if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+    for (long i = 0; n < 0 || i < n; ++i) {
+        char16_t x = a[i], y = b[i];
+        if (fold_case) {
+            x = fold_unit(x);
+            y = fold_unit(y);
+        }
+        if (x != y) return x < y ? -1 : 1;
+        if (!x) return 0;
+    }
+    return 0;
+}
+
+LPWSTR find(LPCWSTR hay, LPCWSTR needle, bool fold_case) {
+    if (!hay || !needle || !needle[0]) return nullptr;
+    const long n = static_cast<long>(std::char_traits<char16_t>::length(needle));
+    for (LPCWSTR p = hay; *p; ++p)
+        if (compare(p, needle, n, fold_case) == 0) return const_cast<LPWSTR>(p);
+    return nullptr;
+}
+
+void put_utf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void put_utf16(std::u16string& out, uint32_t c) {
+    if (c < 0x10000) {
+        out += static_cast<char16_t>(c);
+    } else {
+        c -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (c >> 10));
+        out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    }
+}
+
+}  // namespace
+
+extern "C" int StrCmpW(LPCWSTR a, LPCWSTR b) { return compare(a, b, -1, false); }
+extern "C" int StrCmpIW(LPCWSTR a, LPCWSTR b) { return compare(a, b, -1, true); }
+extern "C" int StrCmpNW(LPCWSTR a, LPCWSTR b, int count) {
+    return count <= 0 ? 0 : compare(a, b, count, false);
+}
+extern "C" int StrCmpNIW(LPCWSTR a, LPCWSTR b, int count) {
+    return count <= 0 ? 0 : compare(a, b, count, true);
+}
+extern "C" LPWSTR StrStrW(LPCWSTR haystack, LPCWSTR needle) { return find(haystack, needle, false); }
+extern "C" LPWSTR StrStrIW(LPCWSTR haystack, LPCWSTR needle) { return find(haystack, needle, true); }
+
+extern "C" int lstrlenW(LPCWSTR s) { return s ? static_cast<int>(std::char_traits<char16_t>::length(s)) : 0; }
+
+extern "C" LPWSTR lstrcpynW(LPWSTR dest, LPCWSTR src, int maxLength) {
+    if (!dest || maxLength <= 0) return dest;
+    int i = 0;
+    if (src)
+        for (; i < maxLength - 1 && src[i]; ++i) dest[i] = src[i];
+    dest[i] = 0;
+    return dest;
+}
+
+extern "C" int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR out,
+                                   int outBytes, LPCSTR defaultChar, LPBOOL usedDefaultChar) {
+    if (codePage != CP_UTF8 || defaultChar || usedDefaultChar || !wide || wideCount == 0 || wideCount < -1 ||
+        outBytes < 0 || (outBytes > 0 && !out)) {
+        set_error(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (flags & ~static_cast<DWORD>(WC_ERR_INVALID_CHARS)) {
+        set_error(ERROR_INVALID_FLAGS);
+        return 0;
+    }
+    const size_t n =
+        wideCount == -1 ? std::char_traits<char16_t>::length(wide) + 1 : static_cast<size_t>(wideCount);
+    std::string bytes;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t c = wide[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00u);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            if (flags & WC_ERR_INVALID_CHARS) {
+                set_error(ERROR_NO_UNICODE_TRANSLATION);
+                return 0;
+            }
+            c = 0xFFFD;
+        }
+        put_utf8(bytes, c);
+    }
+    if (outBytes == 0) return static_cast<int>(bytes.size());
+    if (bytes.size() > static_cast<size_t>(outBytes)) {
+        set_error(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::memcpy(out, bytes.data(), bytes.size());
+    return static_cast<int>(bytes.size());
+}
+
+extern "C" int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR in, int byteCount, LPWSTR out,
+                                   int outCount) {
+    if (codePage != CP_UTF8 || !in || byteCount == 0 || byteCount < -1 || outCount < 0 ||
+        (outCount > 0 && !out)) {
+        set_error(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (flags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS)) {
+        set_error(ERROR_INVALID_FLAGS);
+        return 0;
+    }
+    const auto* s = reinterpret_cast<const unsigned char*>(in);
+    const size_t n = byteCount == -1 ? std::strlen(in) + 1 : static_cast<size_t>(byteCount);
+    std::u16string units;
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            units += static_cast<char16_t>(b);
+            ++i;
+            continue;
+        }
+        // Length and the range allowed for the second byte; anything else is an
+        // invalid sequence, replaced as a whole by one U+FFFD (maximal subpart).
+        size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF)
+            len = 2;
+        else if (b == 0xE0) {
+            len = 3;
+            lo = 0xA0;
+        } else if (b >= 0xE1 && b <= 0xEC)
+            len = 3;
+        else if (b == 0xED) {
+            len = 3;
+            hi = 0x9F;
+        } else if (b >= 0xEE && b <= 0xEF)
+            len = 3;
+        else if (b == 0xF0) {
+            len = 4;
+            lo = 0x90;
+        } else if (b >= 0xF1 && b <= 0xF3)
+            len = 4;
+        else if (b == 0xF4) {
+            len = 4;
+            hi = 0x8F;
+        }
+        size_t used = 1;
+        uint32_t c = 0;
+        bool ok = len != 0;
+        if (ok) {
+            c = b & (0xFF >> (len + 1));
+            for (; used < len; ++used) {
+                if (i + used >= n) {
+                    ok = false;
+                    break;
+                }
+                const unsigned char t = s[i + used];
+                const unsigned char tlo = used == 1 ? lo : 0x80, thi = used == 1 ? hi : 0xBF;
+                if (t < tlo || t > thi) {
+                    ok = false;
+                    break;
+                }
+                c = (c << 6) | (t & 0x3F);
+            }
+        }
+        if (!ok) {
+            if (flags & MB_ERR_INVALID_CHARS) {
+                set_error(ERROR_NO_UNICODE_TRANSLATION);
+                return 0;
+            }
+            units += static_cast<char16_t>(0xFFFD);
+            i += used;
+            continue;
+        }
+        put_utf16(units, c);
+        i += len;
+    }
+    if (outCount == 0) return static_cast<int>(units.size());
+    if (units.size() > static_cast<size_t>(outCount)) {
+        set_error(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::copy(units.begin(), units.end(), out);
+    return static_cast<int>(units.size());
+}

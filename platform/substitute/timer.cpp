@@ -1,0 +1,121 @@
+// Timers on the virtual clock.
+#include "state.hpp"
+
+#include <algorithm>
+
+using namespace kvsub;
+
+namespace kvsub {
+
+bool generate_timers(ThreadRec& t) {
+    State& s = st();
+    std::vector<Timer*> due;
+    for (auto& tm : s.timers)
+        if (tm->tid == t.tid && !tm->pending && tm->due <= s.clock) due.push_back(tm.get());
+    std::sort(due.begin(), due.end(), [](const Timer* a, const Timer* b) {
+        return a->due != b->due ? a->due < b->due : a->uid < b->uid;
+    });
+    for (Timer* tm : due) {
+        QueuedMsg q;
+        q.msg.hwnd = tm->hwnd;
+        q.msg.message = WM_TIMER;
+        q.msg.wParam = tm->id;
+        q.msg.lParam = reinterpret_cast<LPARAM>(tm->proc);
+        q.msg.time = static_cast<DWORD>(s.clock);
+        q.msg.pt = s.cursor;
+        q.timer = tm->uid;
+        t.queue.push_back(q);
+        tm->pending = true;
+        tm->due = s.clock + tm->elapse;
+    }
+    return !due.empty();
+}
+
+bool next_timer_due(const std::vector<DWORD>& tids, uint64_t* due) {
+    bool found = false;
+    for (auto& tm : st().timers) {
+        if (tm->pending || std::find(tids.begin(), tids.end(), tm->tid) == tids.end()) continue;
+        if (!found || tm->due < *due) *due = tm->due;
+        found = true;
+    }
+    return found;
+}
+
+}  // namespace kvsub
+
+extern "C" UINT_PTR SetTimer(HWND hwnd, UINT_PTR idEvent, UINT elapse, TIMERPROC proc) {
+    State& s = st();
+    elapse = std::max<UINT>(USER_TIMER_MINIMUM, std::min<UINT>(elapse, USER_TIMER_MAXIMUM));
+    Lock lk(s.m);
+    const DWORD tid = current_identity().tid;
+    current_thread();
+    if (hwnd) {
+        Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
+        if (!w) return 0;
+        if (w->tid != tid) {
+            set_error(ERROR_ACCESS_DENIED);
+            return 0;
+        }
+    }
+    // An existing timer with the same key is replaced: window timers are keyed
+    // by (window, id), thread timers by the id SetTimer gave them.
+    for (auto& tm : s.timers) {
+        if (tm->hwnd == hwnd && tm->id == idEvent && (hwnd || (tm->tid == tid && idEvent != 0))) {
+            tm->elapse = elapse;
+            tm->proc = proc;
+            tm->due = s.clock + elapse;
+            return idEvent ? idEvent : 1;
+        }
+    }
+    auto tm = std::make_shared<Timer>();
+    tm->uid = s.next_timer_uid++;
+    tm->hwnd = hwnd;
+    tm->tid = tid;
+    tm->elapse = elapse;
+    tm->proc = proc;
+    tm->due = s.clock + elapse;
+    if (hwnd) {
+        tm->id = idEvent;
+    } else {
+        // A new thread timer gets a fresh nonzero id; the id asked for is ignored.
+        auto in_use = [&](UINT_PTR id) {
+            for (auto& o : s.timers)
+                if (!o->hwnd && o->tid == tid && o->id == id) return true;
+            return false;
+        };
+        UINT_PTR id = s.next_thread_timer_id;
+        while (id == 0 || in_use(id)) ++id;
+        s.next_thread_timer_id = id + 1;
+        tm->id = id;
+    }
+    UINT_PTR result = tm->id ? tm->id : 1;
+    s.timers.push_back(std::move(tm));
+    return result;
+}
+
+extern "C" BOOL KillTimer(HWND hwnd, UINT_PTR idEvent) {
+    State& s = st();
+    Lock lk(s.m);
+    if (hwnd && !find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE)) return FALSE;
+    const DWORD tid = current_identity().tid;
+    for (auto it = s.timers.begin(); it != s.timers.end(); ++it) {
+        const Timer& tm = **it;
+        if (tm.hwnd == hwnd && tm.id == idEvent && (hwnd || tm.tid == tid)) {
+            // A WM_TIMER already queued stays in the queue.
+            s.timers.erase(it);
+            return TRUE;
+        }
+    }
+    set_error(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+extern "C" DWORD GetTickCount(void) {
+    Lock lk(st().m);
+    return static_cast<DWORD>(st().clock);
+}
+
+extern "C" ULONGLONG GetTickCount64(void) {
+    Lock lk(st().m);
+    return st().clock;
+}

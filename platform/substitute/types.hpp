@@ -1,0 +1,208 @@
+// Win32 types and structures with their 64-bit Windows sizes and layouts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#define WINAPI
+#define CALLBACK
+#define APIENTRY
+
+typedef int BOOL;
+typedef int INT;
+typedef unsigned int UINT;
+typedef int32_t LONG;
+typedef uint32_t ULONG;
+typedef uint32_t DWORD;
+typedef uint16_t WORD;
+typedef uint8_t BYTE;
+typedef int16_t SHORT;
+typedef uint16_t USHORT;
+typedef char CHAR;
+typedef char16_t WCHAR;
+typedef uint16_t ATOM;
+typedef DWORD COLORREF;
+typedef LONG HRESULT;
+typedef LONG LSTATUS;
+typedef int64_t LONGLONG;
+typedef uint64_t ULONGLONG;
+typedef uint64_t DWORD64;
+
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
+typedef CHAR* LPSTR;
+typedef const CHAR* LPCSTR;
+typedef void* LPVOID;
+typedef const void* LPCVOID;
+typedef BOOL* LPBOOL;
+typedef DWORD* LPDWORD;
+typedef BYTE* LPBYTE;
+
+typedef uint64_t WPARAM;
+typedef int64_t LPARAM;
+typedef int64_t LRESULT;
+typedef int64_t LONG_PTR;
+typedef uint64_t ULONG_PTR;
+typedef int64_t INT_PTR;
+typedef uint64_t UINT_PTR;
+typedef ULONG_PTR DWORD_PTR;
+typedef ULONG_PTR SIZE_T;
+
+// Handles are distinct pointer types, as with STRICT.
+#define KV_DECLARE_HANDLE(name) \
+    struct name##__ {           \
+        int unused;             \
+    };                          \
+    typedef struct name##__* name
+KV_DECLARE_HANDLE(HWND);
+KV_DECLARE_HANDLE(HMENU);
+KV_DECLARE_HANDLE(HINSTANCE);
+KV_DECLARE_HANDLE(HICON);
+KV_DECLARE_HANDLE(HBRUSH);
+KV_DECLARE_HANDLE(HBITMAP);
+KV_DECLARE_HANDLE(HDC);
+KV_DECLARE_HANDLE(HHOOK);
+KV_DECLARE_HANDLE(HKEY);
+KV_DECLARE_HANDLE(HMONITOR);
+#undef KV_DECLARE_HANDLE
+typedef HICON HCURSOR;
+typedef HINSTANCE HMODULE;
+typedef void* HANDLE;
+
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
+
+typedef struct tagPOINT {
+    LONG x;
+    LONG y;
+} POINT, *LPPOINT;
+
+typedef struct tagRECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+} RECT, *LPRECT;
+typedef const RECT* LPCRECT;
+
+typedef struct tagSIZE {
+    LONG cx;
+    LONG cy;
+} SIZE, *LPSIZE;
+
+typedef struct tagMSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+    DWORD lPrivate;
+} MSG, *LPMSG;
+
+typedef struct tagWINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+} WINDOWPOS, *LPWINDOWPOS;
+
+typedef struct tagCREATESTRUCTW {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCWSTR lpszName;
+    LPCWSTR lpszClass;
+    DWORD dwExStyle;
+} CREATESTRUCTW, *LPCREATESTRUCTW;
+
+typedef struct tagSTYLESTRUCT {
+    DWORD styleOld;
+    DWORD styleNew;
+} STYLESTRUCT, *LPSTYLESTRUCT;
+
+typedef struct tagMINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+} MINMAXINFO, *LPMINMAXINFO;
+
+typedef struct tagNCCALCSIZE_PARAMS {
+    RECT rgrc[3];
+    WINDOWPOS* lppos;
+} NCCALCSIZE_PARAMS, *LPNCCALCSIZE_PARAMS;
+
+typedef struct tagWINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+} WINDOWPLACEMENT, *LPWINDOWPLACEMENT;
+
+typedef struct tagWNDCLASSEXW {
+    UINT cbSize;
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCWSTR lpszMenuName;
+    LPCWSTR lpszClassName;
+    HICON hIconSm;
+} WNDCLASSEXW, *LPWNDCLASSEXW;
+
+// The layouts above must match 64-bit Windows byte for byte: the extension
+// hands these structures across messages and reads them by offset.
+static_assert(sizeof(POINT) == 8 && sizeof(SIZE) == 8 && sizeof(RECT) == 16, "POINT/SIZE/RECT");
+static_assert(sizeof(MSG) == 48 && offsetof(MSG, message) == 8 && offsetof(MSG, wParam) == 16 &&
+                  offsetof(MSG, lParam) == 24 && offsetof(MSG, time) == 32 && offsetof(MSG, pt) == 36 &&
+                  offsetof(MSG, lPrivate) == 44,
+              "MSG");
+static_assert(sizeof(WINDOWPOS) == 40 && offsetof(WINDOWPOS, hwndInsertAfter) == 8 &&
+                  offsetof(WINDOWPOS, x) == 16 && offsetof(WINDOWPOS, y) == 20 &&
+                  offsetof(WINDOWPOS, cx) == 24 && offsetof(WINDOWPOS, cy) == 28 &&
+                  offsetof(WINDOWPOS, flags) == 32,
+              "WINDOWPOS");
+static_assert(sizeof(CREATESTRUCTW) == 80 && offsetof(CREATESTRUCTW, hInstance) == 8 &&
+                  offsetof(CREATESTRUCTW, hMenu) == 16 && offsetof(CREATESTRUCTW, hwndParent) == 24 &&
+                  offsetof(CREATESTRUCTW, cy) == 32 && offsetof(CREATESTRUCTW, cx) == 36 &&
+                  offsetof(CREATESTRUCTW, y) == 40 && offsetof(CREATESTRUCTW, x) == 44 &&
+                  offsetof(CREATESTRUCTW, style) == 48 && offsetof(CREATESTRUCTW, lpszName) == 56 &&
+                  offsetof(CREATESTRUCTW, lpszClass) == 64 && offsetof(CREATESTRUCTW, dwExStyle) == 72,
+              "CREATESTRUCTW");
+static_assert(sizeof(STYLESTRUCT) == 8, "STYLESTRUCT");
+static_assert(sizeof(MINMAXINFO) == 40 && offsetof(MINMAXINFO, ptMaxSize) == 8 &&
+                  offsetof(MINMAXINFO, ptMaxPosition) == 16 && offsetof(MINMAXINFO, ptMinTrackSize) == 24 &&
+                  offsetof(MINMAXINFO, ptMaxTrackSize) == 32,
+              "MINMAXINFO");
+static_assert(sizeof(NCCALCSIZE_PARAMS) == 56 && offsetof(NCCALCSIZE_PARAMS, lppos) == 48,
+              "NCCALCSIZE_PARAMS");
+static_assert(sizeof(WINDOWPLACEMENT) == 44 && offsetof(WINDOWPLACEMENT, showCmd) == 8 &&
+                  offsetof(WINDOWPLACEMENT, ptMinPosition) == 12 &&
+                  offsetof(WINDOWPLACEMENT, ptMaxPosition) == 20 &&
+                  offsetof(WINDOWPLACEMENT, rcNormalPosition) == 28,
+              "WINDOWPLACEMENT");
+static_assert(sizeof(WNDCLASSEXW) == 80 && offsetof(WNDCLASSEXW, lpfnWndProc) == 8 &&
+                  offsetof(WNDCLASSEXW, cbClsExtra) == 16 && offsetof(WNDCLASSEXW, cbWndExtra) == 20 &&
+                  offsetof(WNDCLASSEXW, hInstance) == 24 && offsetof(WNDCLASSEXW, hIcon) == 32 &&
+                  offsetof(WNDCLASSEXW, hCursor) == 40 && offsetof(WNDCLASSEXW, hbrBackground) == 48 &&
+                  offsetof(WNDCLASSEXW, lpszMenuName) == 56 && offsetof(WNDCLASSEXW, lpszClassName) == 64 &&
+                  offsetof(WNDCLASSEXW, hIconSm) == 72,
+              "WNDCLASSEXW");

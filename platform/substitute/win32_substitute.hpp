@@ -1,0 +1,13 @@
+// The Win32 substitute: an in-process model of the part of Win32 that
+// kavrolib uses, for building and testing away from Windows. Include it
+// through platform/win32.hpp.
+#pragma once
+
+#include "types.hpp"
+#include "constants.hpp"
+#include "process.hpp"
+#include "window.hpp"
+#include "message.hpp"
+#include "timer.hpp"
+#include "menu.hpp"
+#include "text.hpp"
