@@ -1,0 +1,27 @@
+// The driver's backend on the Win32 substitute.
+#include "backend.hpp"
+
+#include "substitute/sim_control.hpp"
+
+namespace kavro_sim {
+namespace {
+
+class SubstituteBackend final : public Backend {
+  public:
+    uint64_t tick_count() override { return kvsim_clock(); }
+    int pump(uint32_t ms) override { return kvsim_pump(ms); }
+    uint32_t create_process(const WCHAR* exe_path) override { return kvsim_create_process(exe_path); }
+    uint32_t create_thread(uint32_t pid) override { return kvsim_create_thread(pid); }
+    uint32_t primary_thread(uint32_t pid) override { return kvsim_primary_thread(pid); }
+    bool begin_as(uint32_t pid, uint32_t tid) override { return kvsim_push_identity(pid, tid) != FALSE; }
+    void end_as() override { kvsim_pop_identity(); }
+};
+
+}  // namespace
+
+Backend& backend() {
+    static SubstituteBackend instance;
+    return instance;
+}
+
+}  // namespace kavro_sim
