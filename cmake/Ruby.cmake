@@ -1,0 +1,23 @@
+# Ruby's headers and library, read from the Ruby that runs the tests (RbConfig),
+# as target kavro_ruby.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(RUBY_EXECUTABLE ruby REQUIRED)
+  function(kavro_rbconfig var key)
+    execute_process(COMMAND ${RUBY_EXECUTABLE} -e "print RbConfig::CONFIG['${key}']"
+                    OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "ruby could not report RbConfig ${key}")
+    endif()
+    set(${var} "${out}" PARENT_SCOPE)
+  endfunction()
+  kavro_rbconfig(RUBY_HDR_DIR rubyhdrdir)
+  kavro_rbconfig(RUBY_ARCH_HDR_DIR rubyarchhdrdir)
+  kavro_rbconfig(RUBY_LIB_DIR libdir)
+  kavro_rbconfig(RUBY_SO_NAME RUBY_SO_NAME)
+  kavro_rbconfig(RUBY_DLEXT DLEXT)
+  add_library(kavro_ruby INTERFACE)
+  target_include_directories(kavro_ruby SYSTEM INTERFACE ${RUBY_HDR_DIR} ${RUBY_ARCH_HDR_DIR})
+  target_link_directories(kavro_ruby INTERFACE ${RUBY_LIB_DIR})
+  target_link_libraries(kavro_ruby INTERFACE ${RUBY_SO_NAME})
+  set(KAVRO_EXT_SUFFIX ".${RUBY_DLEXT}")
+endif()

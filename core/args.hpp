@@ -1,0 +1,43 @@
+// Argument counts and the integer argument kinds of every Ruby-visible function.
+//
+// Windows is LLP64: a C long is 32 bits there. The kinds below fix the widths
+// so that the extension converts the same way on every platform.
+#pragma once
+
+#include <cstdint>
+
+#include "core/ruby.hpp"
+
+namespace kv {
+
+// For functions registered with a variable count: raises ArgumentError
+// "Wrong number of arguments! Expected 2..3 arguments." when argc is outside min..max.
+void check_argc(int argc, int min, int max);
+
+// Raises ArgumentError "Wrong number of arguments! Expected at least 2 arguments."
+// when argc is below min.
+void check_argc_min(int argc, int min);
+
+// Signed 32-bit argument: a small Integer gives its low 32 bits without a
+// range check; anything else goes through Ruby's 32-bit conversion (a Float is
+// truncated toward zero, out of range raises RangeError, non-numeric TypeError).
+std::int32_t arg_i32(VALUE v);
+
+// Unsigned 32-bit argument: the same with Ruby's unsigned 32-bit conversion.
+std::uint32_t arg_u32(VALUE v);
+
+// 64-bit arguments: Ruby's conversion applied to the whole value.
+std::int64_t arg_i64(VALUE v);
+std::uint64_t arg_u64(VALUE v);
+
+// Byte argument: the first byte of a non-empty String, or the low 8 bits of
+// the signed 32-bit conversion of anything else (an empty String raises TypeError).
+std::uint8_t arg_byte(VALUE v);
+
+// Ruby flag arguments: false for nil and false, true otherwise.
+inline bool arg_flag(VALUE v) { return RTEST(v); }
+
+// A Win32 BOOL given to Ruby: true exactly when it equals 1.
+inline VALUE bool_result(int win32_bool) { return win32_bool == 1 ? Qtrue : Qfalse; }
+
+}  // namespace kv
