@@ -96,6 +96,15 @@ module KavroSim
         nil
       end
 
+      # Where a screen note stands: [x, y] as fractions of the view's width
+      # and height from its top left corner; nil for a text attached to the
+      # model. (Plug-ins cannot ask the host this; tests can.)
+      def note_position(text)
+        raise TypeError, "Expected a Sketchup::Text" unless text.is_a?(Sketchup::Text)
+
+        text.send(:screen_fractions)
+      end
+
       # A new entity id, unique in the process.
       def next_entity_id
         @next_entity_id += 1

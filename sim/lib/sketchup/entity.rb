@@ -45,6 +45,12 @@ module Sketchup
       self.class.name.split("::").last
     end
 
+    # The short form: the default would walk the whole model.
+    def inspect
+      format("#<%s:0x%016x>", self.class.name, object_id)
+    end
+    alias to_s inspect
+
     def get_attribute(dictionary, key, default = nil)
       check_valid!
       dict = @attributes && @attributes[dictionary.to_s]
@@ -86,8 +92,10 @@ module Sketchup
   # An entity that is drawn: it has a layer, a material, visibility and
   # shadow settings, and bounds.
   class Drawingelement < Entity
-    def initialize(model = nil, parent = nil)
-      super
+    # owner: the Entities collection that holds the element.
+    def initialize(owner)
+      super(owner.model, owner.parent)
+      @owner = owner
       @layer = nil
       @material = nil
       @visible = true
@@ -168,15 +176,30 @@ module Sketchup
       Geom::BoundingBox.new
     end
 
-    # Removes the element from its collection.
+    # Removes the element from its collection (an edge takes the faces it
+    # bounds with it).
     def erase!
       check_valid!
-      @parent.entities.send(:detach, self) if @parent.respond_to?(:entities)
-      mark_deleted!
+      @owner.send(:erase_element, self)
       true
     end
 
     private
+
+    # Hidden itself or on a hidden layer.
+    def hidden_in_view?
+      !@visible || !layer.visible?
+    end
+
+    # A copy of the drawing properties onto another element.
+    def copy_properties_to(other)
+      other.instance_variable_set(:@layer, @layer)
+      other.instance_variable_set(:@material, @material)
+      other.instance_variable_set(:@visible, @visible)
+      other.instance_variable_set(:@casts_shadows, @casts_shadows)
+      other.instance_variable_set(:@receives_shadows, @receives_shadows)
+      other
+    end
 
     def model_for_assignment
       @model || Sketchup.active_model

@@ -84,6 +84,7 @@ module Sketchup
     # The entities being edited: those of the innermost open group or
     # component, else the model's own.
     def active_entities
+      @active_path.pop until @active_path.empty? || @active_path.last.valid?
       @active_path.empty? ? @entities : @active_path.last.definition.entities
     end
 
@@ -96,12 +97,47 @@ module Sketchup
       @view
     end
 
-    # Closes the innermost open group or component.
+    # Opens groups and component instances for editing: an Array of them,
+    # each inside the previous one's definition and the first in the
+    # model's entities. nil or an empty Array closes them all.
+    def active_path=(path)
+      path = [] if path.nil?
+      raise TypeError, "wrong argument type (expected Array)" unless path.is_a?(Array)
+
+      holder = @entities
+      path.each do |e|
+        unless (e.is_a?(Group) || e.is_a?(ComponentInstance)) && e.valid? && holder.to_a.include?(e)
+          raise ArgumentError, "The path must be groups or instances, each inside the one before"
+        end
+
+        holder = e.definition.entities
+      end
+      @active_path = path.dup
+    end
+
+    # Closes the innermost open group or component; answers whether one
+    # was open.
     def close_active
       return false if @active_path.empty?
 
       @active_path.pop
       true
+    end
+
+    # The transformation from the open context's coordinates to the
+    # model's.
+    def edit_transform
+      @active_path.reduce(Geom::Transformation.new) { |t, e| t * e.transformation }
+    end
+
+    # A screen note: text placed at fractions (0 to 1) of the view's width
+    # and height from its top left corner, in the model's entities.
+    def add_note(note, x, y)
+      raise TypeError, "wrong argument type (expected String)" unless note.respond_to?(:to_str)
+
+      fx = KavroSim::Host::Coord.num(x)
+      fy = KavroSim::Host::Coord.num(y)
+      @entities.send(:insert, Text.send(:new, @entities, note.to_str, [0.0, 0.0, 0.0], nil, [fx, fy]))
     end
 
     def bounds

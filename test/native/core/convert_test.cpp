@@ -200,3 +200,26 @@ TEST_F(Conversions, IdentityRemoval) {
     EXPECT_EQ(r.klass, "TypeError");
     EXPECT_EQ(r.message, "Expected an Array object!");
 }
+
+// Conversions that allocate while they hold Ruby values keep them alive:
+// run them with a collection at every allocation.
+TEST_F(Conversions, SurviveGarbageCollectionAtEveryAllocation) {
+    VALUE text = eval("\"x\\u{1F600}y\" * 50");
+    eval("GC.stress = true");
+    kvtest::Raised r = raised_by([&] {
+        for (int i = 0; i < 20; ++i) {
+            kv::WideText t = kv::text_arg(text);
+            VALUE back = kv::string_from_utf16(t.ptr);
+            if (!RTEST(rb_str_equal(back, text))) rb_raise(rb_eRuntimeError, "text changed");
+            RB_GC_GUARD(t.holder);
+            kv::ColorRGBA c = kv::color_arg(rb_ary_new_from_args(3, INT2FIX(1), INT2FIX(2), INT2FIX(3)));
+            VALUE colour = kv::color_result(c);
+            kv::Matrix4 m = kv::transformation_arg(kv::point_result({1, 2, 3}));
+            VALUE t2 = kv::transformation_result(m);
+            RB_GC_GUARD(colour);
+            RB_GC_GUARD(t2);
+        }
+    });
+    eval("GC.stress = false");
+    EXPECT_EQ(r.klass, "") << r.message;
+}
