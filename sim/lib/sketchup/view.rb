@@ -5,6 +5,9 @@ module Sketchup
   class View
     private_class_method :new
 
+    C = KavroSim::Host::Coord
+    private_constant :C
+
     def initialize(model)
       @model = model
       @camera = Sketchup::Camera.new([-1000, -1000, 1000], [0, 0, 0], [0, 0, 1])
@@ -72,9 +75,6 @@ module Sketchup
     def refresh
       self
     end
-
-    C = KavroSim::Host::Coord
-    private_constant :C
 
     private
 
