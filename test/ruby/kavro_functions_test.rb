@@ -1,0 +1,263 @@
+# The functions of KAVRO itself: the element writer, type validation, the
+# numeric helpers and the lookup of entities by their IDs.
+require "helper"
+require "kavro_sim"
+require "kavrolib32_win64"
+
+class KavroFunctionsTest < Minitest::Test
+  UNSUPPORTED = "An element, %s, of type '%s' is not supported! Supported types are Nil, Boolean, Fixnum, " \
+                "Float, Bignum, String, Symbol, Array, and Hash."
+
+  def test_functions_are_registered_with_their_argument_counts
+    counts = { inspect_element: 1, validate_type: -1, clamp_real: 3, min_real: 2, max_real: 2, sign_real: 1,
+               clamp_int: 3, min_int: 2, max_int: 2, sign_int: 1, round: -1, is_bool?: 1, is_boolean?: 1,
+               get_entity_by_id: 1, get_top_entity_by_id: 1 }
+    assert_equal counts, counts.keys.to_h { |name| [name, KAVRO.method(name).arity] }
+    assert_raises(ArgumentError) { KAVRO.clamp_real(1, 2) }
+  end
+
+  # ---- inspect_element --------------------------------------------------
+
+  def test_inspect_element_writes_literal_text
+    big = 2**70
+    cases = {
+      [1, 2.5, "a\"b", :sym, nil, true, { 1 => [false] }] => '[1, 2.5, "a\"b", :sym, nil, true, {1 => [false]}]',
+      [] => "[]",
+      {} => "{}",
+      nil => "nil",
+      false => "false",
+      -12 => "-12",
+      big => big.to_s,
+      -big => "-#{big}",
+      [Float::INFINITY, -Float::INFINITY, Float::NAN] => "[1.0/0.0, -1.0/0.0, 0.0/0.0]",
+      [1.0e20, 1.0e-5, -0.0, 0.1] => "[1.0e+20, 1.0e-05, -0.0, 0.1]",
+      [:"foo bar", :"a\"b", :[]=] => "[:foo bar, :a\"b, :[]=]",  # Symbols bare, never quoted
+      "tab\t\#{x} \\ \"q\"" => '"tab\t\#{x} \\\\ \"q\""',
+      "\xFF\x00".b => '"\xFF\x00"',
+      { "b" => 1, :a => { [1] => nil } } => '{"b" => 1, :a => {[1] => nil}}',
+      Hash.new(7).merge(k: 1) => "{:k => 1}",
+    }
+    cases.each do |value, text|
+      result = KAVRO.inspect_element(value)
+      assert_equal text.b, result.b, value.inspect
+      assert_equal Encoding::UTF_8, result.encoding
+    end
+
+    # Text beyond ASCII as String#inspect gives it (raw or escaped, by the default
+    # encodings), its bytes appended as they are.
+    text = "caf\u00e9 \u{1F600}"
+    assert_equal "[#{text.inspect}]".b, KAVRO.inspect_element([text]).b
+
+    shared = [1]
+    assert_equal "[[1], {[1] => [1]}]", KAVRO.inspect_element([shared, { shared => shared }])
+  end
+
+  def test_inspect_element_refuses_other_values_wherever_they_are
+    struct = Struct.new(:a).new(1)
+    odd = Object.new
+    def odd.to_s
+      "odd"
+    end
+    cases = [
+      [1..2, "1..2", "Range"],
+      [struct, struct.to_s, struct.class.to_s],
+      [[1, [2, [3, 2r]]], "2/1", "Rational"],
+      [{ 1 => { key: 1i } }, "0+1i", "Complex"],
+      [{ Object => 1 }, "Object", "#<Class:Object>"],
+      [odd, "odd", odd.singleton_class.to_s],  # the class its header names: the singleton class
+    ]
+    cases.each do |value, text, klass|
+      error = assert_raises(TypeError) { KAVRO.inspect_element(value) }
+      assert_equal format(UNSUPPORTED, text, klass), error.message
+    end
+  end
+
+  def test_inspect_element_refuses_values_that_contain_themselves_and_too_deep_nesting
+    array = [1]
+    array << [array]
+    hash = { a: 1 }
+    hash[:b] = [hash]
+    { array => "Array", hash => "Hash" }.each do |value, klass|
+      error = assert_raises(ArgumentError) { KAVRO.inspect_element(value) }
+      assert_equal "An element of type '#{klass}' contains itself and cannot be written!", error.message
+    end
+
+    deep = 1
+    512.times { deep = [deep] }
+    assert_equal "#{'[' * 512}1#{']' * 512}", KAVRO.inspect_element(deep)
+    error = assert_raises(ArgumentError) { KAVRO.inspect_element([deep]) }
+    assert_equal "Elements nested deeper than 512 levels cannot be written!", error.message
+  end
+
+  def test_errors_of_the_values_own_methods_pass_through
+    text = +"x"
+    def text.inspect
+      raise IOError, "from inspect"
+    end
+    hash = { 1 => 2 }
+    def hash.keys
+      raise KeyError, "from keys"
+    end
+    assert_equal "from inspect", assert_raises(IOError) { KAVRO.inspect_element([1, text]) }.message
+    assert_equal "from keys", assert_raises(KeyError) { KAVRO.inspect_element([hash]) }.message
+  end
+
+  # ---- validate_type ----------------------------------------------------
+
+  def test_validate_type_accepts_a_match
+    [[5, Integer], [5, [String, Integer], Float], [5, Comparable], [nil, String, NilClass], [[], [Hash, Array]]]
+      .each { |args| assert_nil KAVRO.validate_type(*args), args.inspect }
+  end
+
+  def test_validate_type_messages
+    odd = Object.new
+    def odd.x; end
+    cases = [
+      [[5, String], "Expected String but got Integer."],
+      [[nil, String, Symbol], "Expected String or Symbol but got NilClass."],
+      [[nil, String, Symbol, Array], "Expected String, Symbol, or Array but got NilClass."],
+      [[2.5, [String, Symbol, Array]], "Expected String, Symbol, or Array but got Float."],
+      [[5, [String, Symbol, Array, Enumerable]], "Expected String, Symbol, Array, or Enumerable but got Integer."],
+      [[odd, String], "Expected String but got Object."],
+    ]
+    cases.each do |args, message|
+      error = assert_raises(TypeError) { KAVRO.validate_type(*args) }
+      assert_equal "Invalid parameter! #{message}", error.message
+    end
+  end
+
+  def test_validate_type_argument_errors
+    error = assert_raises(ArgumentError) { KAVRO.validate_type(5) }
+    assert_equal "Wrong number of arguments! Expected at least 2 arguments.", error.message
+    error = assert_raises(TypeError) { KAVRO.validate_type(5, []) }
+    assert_equal "Expected at least one type to check against.", error.message
+    assert_raises(TypeError) { KAVRO.validate_type(5, String, 42) }  # Ruby's own kind_of? error
+    assert_nil KAVRO.validate_type(5, Integer, 42)                  # found before the bad type is tried
+  end
+
+  # ---- real and integer helpers -----------------------------------------
+
+  NAN = Float::NAN
+  INF = Float::INFINITY
+
+  # [function, arguments, result]; results compared with their Float sign bits, NaN as NaN.
+  NUMERIC_CASES = [
+    [:clamp_real, [0.5, 0, 1], 0.5], [:clamp_real, [5, 0, 1], 1.0], [:clamp_real, [-1, 0, 1], 0.0],
+    [:clamp_real, [NAN, 0, 1], 0.0], [:clamp_real, [0.5, NAN, 1], 1.0], [:clamp_real, [0.5, 0, NAN], NAN],
+    [:clamp_real, [0.5, 1, 0], 0.0], [:clamp_real, [nil, -1, 1], 0.0], [:clamp_real, ["2.5 m", 0, 10], 2.5],
+    [:min_real, [1, 2], 1.0], [:min_real, [2, 1], 1.0], [:min_real, [NAN, 1], 1.0], [:min_real, [1, NAN], NAN],
+    [:min_real, [-0.0, 0.0], 0.0], [:min_real, [0.0, -0.0], -0.0],
+    [:max_real, [1, 2], 2.0], [:max_real, [NAN, 1], 1.0], [:max_real, [1, NAN], NAN], [:max_real, [0.0, -0.0], -0.0],
+    [:sign_real, [-2], -1], [:sign_real, [0], 1], [:sign_real, [-0.0], 1], [:sign_real, [NAN], 1],
+    [:sign_real, [-INF], -1], [:sign_real, [nil], 1],
+    [:clamp_int, [5, 10, 0], 0], [:clamp_int, [3_000_000_000, 0, 4_000_000_000], 3_000_000_000],
+    [:clamp_int, [-5, 0, 10], 0], [:clamp_int, [20, 0, 10], 10], [:clamp_int, [2.9, 0, 10], 2],
+    [:clamp_int, [-(2**63), -(2**63), 2**63 - 1], -(2**63)],
+    [:min_int, [3, 7], 3], [:min_int, [2**63 - 1, -(2**63)], -(2**63)], [:max_int, [-(2**40), 2**40], 2**40],
+    [:max_int, [7, 3], 7],
+    [:sign_int, [0], 1], [:sign_int, [-7], -1], [:sign_int, [2**40], 1], [:sign_int, [-(2**40)], -1],
+    [:sign_int, [-0.5], 1], [:sign_int, [-1.5], -1],
+    [:round, [2.5], 3.0], [:round, [-2.5], -3.0], [:round, [1.005, 2], 1.0], [:round, [-0.4], -0.0],
+    [:round, [0.125, 2], 0.13], [:round, [1234.5678, -3], 1235.0],
+    # 12 digits count as 10, and the scaling back multiplies: 12345678901 * 1e-10.
+    [:round, [1.23456789012345, 12], 1.2345678901000001],
+    [:round, [NAN], NAN], [:round, [1e308, 10], INF], [:round, [-1e308, 10], -INF], [:round, ["3.7"], 4.0],
+    [:round, [nil], 0.0], [:round, [1.23456, 2.9], 1.23],
+    [:round, [1.23456, 2**32 + 3], 1.235],  # digits: a small Integer gives its low 32 bits
+  ].freeze
+
+  def same_number?(expected, actual)
+    return actual.is_a?(Float) && actual.nan? if expected.is_a?(Float) && expected.nan?
+    return false unless expected.instance_of?(actual.class)
+
+    expected.is_a?(Float) ? [expected].pack("G") == [actual].pack("G") : expected == actual
+  end
+
+  def test_numeric_helpers
+    NUMERIC_CASES.each do |name, args, expected|
+      actual = KAVRO.public_send(name, *args)
+      assert same_number?(expected, actual), "#{name}(#{args.inspect}) gave #{actual.inspect}, not #{expected.inspect}"
+    end
+  end
+
+  # An argument that writes down when it is converted.
+  class Probe
+    def initialize(log, name, value)
+      @log = log
+      @name = name
+      @value = value
+    end
+
+    def to_f
+      @log << @name
+      @value.to_f
+    end
+
+    def to_int
+      @log << @name
+      @value.to_i
+    end
+  end
+
+  def test_arguments_are_converted_from_the_last_to_the_first
+    { clamp_real: 3, clamp_int: 3, min_real: 2, max_real: 2, min_int: 2, max_int: 2, round: 2 }.each do |name, n|
+      log = []
+      args = (1..n).map { |i| Probe.new(log, i, i) }
+      KAVRO.public_send(name, *args)
+      assert_equal (1..n).to_a.reverse, log, name
+    end
+  end
+
+  def test_numeric_argument_errors
+    assert_raises(NoMethodError) { KAVRO.clamp_real(Object.new, 0, 1) }
+    bad = Object.new
+    def bad.to_f
+      "x"
+    end
+    assert_raises(TypeError) { KAVRO.sign_real(bad) }
+    assert_raises(TypeError) { KAVRO.sign_int(nil) }
+    assert_raises(TypeError) { KAVRO.min_int("5", 1) }
+    assert_raises(RangeError) { KAVRO.max_int(2**64, 1) }
+    assert_raises(RangeError) { KAVRO.clamp_int(1e30, 0, 1) }
+    [[], [1, 2, 3]].each do |args|
+      error = assert_raises(ArgumentError) { KAVRO.round(*args) }
+      assert_equal "Wrong number of arguments! Expected 1..2 arguments.", error.message
+    end
+  end
+
+  def test_is_bool
+    { true => true, false => true, nil => false, 0 => false, "true" => false }.each do |value, expected|
+      assert_equal expected, KAVRO.is_bool?(value), value.inspect
+      assert_equal expected, KAVRO.is_boolean?(value), value.inspect
+    end
+  end
+
+  # ---- entity lookup ------------------------------------------------------
+
+  def test_entity_lookup_searches_the_active_model
+    model = Sketchup.active_model
+    outer = model.entities.add_group
+    inner = outer.entities.add_group
+    deep_face = inner.entities.add_face([0, 0, 0], [1, 0, 0], [1, 1, 0])
+    top_face = model.entities.add_face([5, 0, 0], [6, 0, 0], [6, 1, 0])
+    material = model.materials.add("Brick")
+    layer = model.layers.add("Walls")
+    page = model.pages.add("Front")
+    style = model.styles[0]
+
+    [deep_face, top_face, outer, inner, inner.definition, material, layer, page, style].each do |object|
+      assert_same object, KAVRO.get_entity_by_id(object.entityID), object.inspect
+    end
+    assert_same deep_face, KAVRO.get_entity_by_id(deep_face.entityID.to_f)
+    assert_same deep_face, KAVRO.get_entity_by_id(deep_face.entityID + 2**32)  # compared as 32-bit IDs
+
+    assert_same top_face, KAVRO.get_top_entity_by_id(top_face.entityID)
+    assert_same outer, KAVRO.get_top_entity_by_id(outer.entityID)
+    [deep_face, inner, material, page].each { |object| assert_nil KAVRO.get_top_entity_by_id(object.entityID) }
+
+    unused = [deep_face, top_face, outer, inner, material, layer, page, style].map(&:entityID).max + 1000
+    assert_nil KAVRO.get_entity_by_id(unused)
+    assert_nil KAVRO.get_top_entity_by_id(unused)
+    assert_raises(TypeError) { KAVRO.get_entity_by_id("1") }
+  end
+end
