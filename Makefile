@@ -6,7 +6,7 @@ JOBS ?= 2
 RUBY ?= ruby
 
 # Debian packages the build and the tests need.
-DEB_PACKAGES := ruby ruby-dev ruby-minitest cmake make g++ pkg-config libgtest-dev libgmock-dev binutils
+DEB_PACKAGES := ruby ruby-dev ruby-minitest cmake make g++ pkg-config libgtest-dev libgmock-dev binutils clang-14 libclang-rt-14-dev
 
 .PHONY: all deps build test demo clean
 
@@ -29,3 +29,23 @@ demo: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# ---- The Windows leg: the same sources for Win64 (mingw-w64), the same Ruby
+# tests under Wine. The Windows Ruby is cross-built once and cached outside
+# the repository (tools/windows/build-ruby.sh).
+
+WIN_BUILD_DIR ?= build-win64
+
+.PHONY: windows windows-deps test-windows
+
+windows-deps:
+	@bash tools/windows/deps.sh
+
+windows: windows-deps
+	@win_ruby=$$(bash tools/windows/build-ruby.sh | tail -n1) && \
+	  cmake -S . -B $(WIN_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRO_WIN_RUBY="$$win_ruby" >/dev/null
+	cmake --build $(WIN_BUILD_DIR) -j$(JOBS)
+
+test-windows: windows
+	bash tools/windows/run-tests.sh $(WIN_BUILD_DIR)

@@ -1,6 +1,12 @@
-# Ruby's headers and library, read from the Ruby that runs the tests (RbConfig),
-# as target kavro_ruby.
-if(NOT CMAKE_CROSSCOMPILING)
+# Ruby's headers and library as target kavro_ruby: read from the Ruby that runs
+# the tests (RbConfig), or, when cross-building for Windows, from the cached
+# Windows Ruby (cmake/WindowsRuby.cmake).
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsRuby.cmake)
+  add_library(kavro_ruby INTERFACE)
+  target_link_libraries(kavro_ruby INTERFACE KavroWinRuby::Ruby)
+  set(KAVRO_EXT_SUFFIX ".so")
+else()
   find_program(RUBY_EXECUTABLE ruby REQUIRED)
   function(kavro_rbconfig var key)
     execute_process(COMMAND ${RUBY_EXECUTABLE} -e "print RbConfig::CONFIG['${key}']"

@@ -18,8 +18,9 @@ void check_argc(int argc, int min, int max);
 // when argc is below min.
 void check_argc_min(int argc, int min);
 
-// Signed 32-bit argument: a small Integer gives its low 32 bits without a
-// range check; anything else goes through Ruby's 32-bit conversion (a Float is
+// Signed 32-bit argument: a small Integer (one that Ruby on 64-bit Windows
+// stores as an immediate value, below 2**30 in magnitude) gives its low 32
+// bits; anything else goes through Ruby's 32-bit conversion (a Float is
 // truncated toward zero, out of range raises RangeError, non-numeric TypeError).
 std::int32_t arg_i32(VALUE v);
 

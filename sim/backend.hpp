@@ -13,6 +13,12 @@ namespace kavro_sim {
 class Backend {
   public:
     virtual ~Backend() = default;
+    // What this backend can give that ordinary Win32 calls cannot: a clock
+    // that moves only when the loop is pumped, and processes and threads
+    // that stand for other programs. A driver call that needs a missing
+    // capability raises NotImplementedError naming it, so tests can skip.
+    virtual bool has_virtual_clock() const = 0;
+    virtual bool has_simulated_processes() const = 0;
     // Milliseconds, as GetTickCount64 reports them.
     virtual uint64_t tick_count() = 0;
     // Runs the message loop for `ms` milliseconds; answers the messages dispatched.

@@ -8,6 +8,8 @@ namespace {
 
 class SubstituteBackend final : public Backend {
   public:
+    bool has_virtual_clock() const override { return true; }
+    bool has_simulated_processes() const override { return true; }
     uint64_t tick_count() override { return kvsim_clock(); }
     int pump(uint32_t ms) override { return kvsim_pump(ms); }
     uint32_t create_process(const WCHAR* exe_path) override { return kvsim_create_process(exe_path); }

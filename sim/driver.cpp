@@ -98,6 +98,12 @@ VALUE utf16_buffer(VALUE utf8_string) {
 
 const WCHAR* units_of(VALUE buffer) { return reinterpret_cast<const WCHAR*>(RSTRING_PTR(buffer)); }
 
+// Raises NotImplementedError unless the backend can simulate other processes.
+void need_simulated_processes() {
+    if (!backend().has_simulated_processes())
+        rb_raise(rb_eNotImpError, "simulated processes are not available on real Win32");
+}
+
 // ---------------------------------------------------------------- window creation (no Ruby inside)
 
 struct CreateRequest {
@@ -196,6 +202,7 @@ VALUE kv_create_window(int argc, VALUE* argv, VALUE) {
     r.id = NIL_P(opt(8)) ? 0 : static_cast<UINT_PTR>(to_bits64(opt(8)));
     r.pid = NIL_P(opt(9)) ? 0 : to_u32(opt(9));
     r.tid = NIL_P(opt(10)) ? 0 : to_u32(opt(10));
+    if (r.pid || r.tid) need_simulated_processes();
     VALUE cls16 = utf16_buffer(cls8);
     VALUE text16 = utf16_buffer(text8);
     r.cls = units_of(cls16);
@@ -288,7 +295,16 @@ VALUE kv_kill_timer(VALUE, VALUE h, VALUE id) {
     return ok ? Qtrue : Qfalse;
 }
 
+VALUE kv_capability_p(VALUE, VALUE name) {
+    ID id = rb_sym2id(rb_to_symbol(name));
+    if (id == rb_intern("virtual_clock")) return backend().has_virtual_clock() ? Qtrue : Qfalse;
+    if (id == rb_intern("simulated_processes")) return backend().has_simulated_processes() ? Qtrue : Qfalse;
+    if (id == rb_intern("substitute")) return backend().has_virtual_clock() ? Qtrue : Qfalse;
+    rb_raise(rb_eArgError, "unknown capability");
+}
+
 VALUE kv_create_process(VALUE, VALUE path) {
+    need_simulated_processes();
     VALUE path16 = utf16_buffer(utf8(path));
     uint32_t pid = backend().create_process(units_of(path16));
     RB_GC_GUARD(path16);
@@ -297,6 +313,7 @@ VALUE kv_create_process(VALUE, VALUE path) {
 }
 
 VALUE kv_create_thread(VALUE, VALUE pid) {
+    need_simulated_processes();
     uint32_t tid = backend().create_thread(to_u32(pid));
     if (!tid) rb_raise(rb_eArgError, "no such process");
     return UINT2NUM(tid);
@@ -637,17 +654,25 @@ const std::pair<const char*, int> kIndexes[] = {
 
 }  // namespace
 
+#if defined(_WIN32)
+#define KV_SIM_EXPORT __declspec(dllexport)
+#else
+#define KV_SIM_EXPORT __attribute__((visibility("default")))
+#endif
+
 extern "C" {
-RUBY_FUNC_EXPORTED void Init_kavro_sim(void);
+KV_SIM_EXPORT void Init_kavro_sim(void);
 }
 
 void Init_kavro_sim(void) {
+    backend();  // sets the backend up before the first window is made
     g_module = rb_define_module("KavroSim");
     rb_gc_register_address(&g_module);
     rb_define_module_function(g_module, "create_window", kv_create_window, -1);
     rb_define_module_function(g_module, "destroy_window", kv_destroy_window, 1);
     rb_define_module_function(g_module, "send_message", kv_send_message, -1);
     rb_define_module_function(g_module, "post_message", kv_post_message, -1);
+    rb_define_module_function(g_module, "capability?", kv_capability_p, 1);
     rb_define_module_function(g_module, "pump", kv_pump, -1);
     rb_define_module_function(g_module, "tick_count", kv_tick_count, 0);
     rb_define_module_function(g_module, "messages", kv_messages, 1);

@@ -57,34 +57,30 @@ class ExtensionLoadTest < Minitest::Test
     { "kavrolib32_win64" => ENTRY_NAMES, "kavrolib27_win64" => ENTRY_NAMES - ["kavrolib32_win64"] }.each do |built, names|
       source = File.join(KavroTest::BUILD_DIR, "#{built}.#{RbConfig::CONFIG['DLEXT']}")
       names.each do |name|
-        Dir.mktmpdir do |dir|
-          FileUtils.cp(source, File.join(dir, "#{name}.#{RbConfig::CONFIG['DLEXT']}"))
-          code = %(require "kavro_sim"; require "#{name}"; #{TREE_PROBE})
-          out, err, ok = KavroTest.ruby(code, load_path: [dir, KavroTest::BUILD_DIR, KavroTest::SIM_LIB])
-          assert ok, "#{built} as #{name}: #{err}"
-          assert_equal expected_tree, out, "#{built} as #{name}"
-        end
+        dir = KavroTest.fresh_dir
+        FileUtils.cp(source, File.join(dir, "#{name}.#{RbConfig::CONFIG['DLEXT']}"))
+        code = %(require "kavro_sim"; require "#{name}"; #{TREE_PROBE})
+        out, err, ok = KavroTest.ruby(code, load_path: [dir, KavroTest::BUILD_DIR, KavroTest::SIM_LIB])
+        assert ok, "#{built} as #{name}: #{err}"
+        assert_equal expected_tree, out, "#{built} as #{name}"
       end
     end
   end
 
   def test_the_reduced_variant_has_no_entry_for_the_newest_name
     source = File.join(KavroTest::BUILD_DIR, "kavrolib27_win64.#{RbConfig::CONFIG['DLEXT']}")
-    Dir.mktmpdir do |dir|
-      FileUtils.cp(source, File.join(dir, "kavrolib32_win64.#{RbConfig::CONFIG['DLEXT']}"))
-      code = %(require "kavro_sim"; begin; require "kavrolib32_win64"; rescue LoadError; puts "no entry"; end)
-      out, err, ok = KavroTest.ruby(code, load_path: [dir, KavroTest::BUILD_DIR, KavroTest::SIM_LIB])
-      assert ok, err
-      assert_equal "no entry\n", out
-    end
+    dir = KavroTest.fresh_dir
+    FileUtils.cp(source, File.join(dir, "kavrolib32_win64.#{RbConfig::CONFIG['DLEXT']}"))
+    code = %(require "kavro_sim"; begin; require "kavrolib32_win64"; rescue LoadError; puts "no entry"; end)
+    out, err, ok = KavroTest.ruby(code, load_path: [dir, KavroTest::BUILD_DIR, KavroTest::SIM_LIB])
+    assert ok, err
+    assert_equal "no entry\n", out
   end
 
   def test_exported_entry_names
-    nm = `which nm 2>/dev/null`.strip
-    skip "nm is not available here" if nm.empty? || RbConfig::CONFIG["DLEXT"] != "so" || RUBY_PLATFORM =~ /mingw|mswin/
     { "kavrolib32_win64" => ENTRY_NAMES, "kavrolib27_win64" => ENTRY_NAMES - ["kavrolib32_win64"] }.each do |built, names|
-      symbols = `#{nm} -D --defined-only #{File.join(KavroTest::BUILD_DIR, "#{built}.so")}`
-      exported = symbols.scan(/\bInit_\w+/).sort
+      path = File.join(KavroTest::BUILD_DIR, "#{built}.#{RbConfig::CONFIG['DLEXT']}")
+      exported = KavroTest.exported_names(path).grep(/\AInit_/).sort
       assert_equal names.map { |n| "Init_#{n}" }.sort, exported, built
     end
   end

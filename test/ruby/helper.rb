@@ -19,9 +19,61 @@ module KavroTest
 
   # Runs Ruby code in a fresh interpreter with the build and the host
   # substitute on the load path; answers [stdout, stderr, success?].
+  #
+  # Standard error goes to a file rather than a pipe: under Wine, a process
+  # that creates windows can leave its standard handles held by Wine's own
+  # desktop process, and a reader waiting for the end of such a pipe would
+  # wait for ever.
   def ruby(code, load_path: [BUILD_DIR, SIM_LIB])
     args = load_path.map { |dir| "-I#{dir}" }
-    out, err, status = Open3.capture3(RbConfig.ruby, "--disable-gems", *args, "-e", code)
-    [out, err, status.success?]
+    err_file = File.join(scratch_dir, "stderr-#{next_serial}.txt")
+    out = IO.popen([RbConfig.ruby, "--disable-gems", *args, "-e", code], err: err_file, in: File::NULL, &:read)
+    ok = $?.success?
+    err = File.exist?(err_file) ? File.read(err_file) : ""
+    [out, err, ok]
+  end
+
+  # A directory for this process's scratch files, removed at exit as far as
+  # the system lets go of them.
+  def scratch_dir
+    @scratch_dir ||= Dir.mktmpdir("kavro-test").tap do |dir|
+      at_exit { FileUtils.rm_rf(dir) rescue nil }
+    end
+  end
+
+  # A fresh directory under the scratch directory.
+  def fresh_dir
+    File.join(scratch_dir, "dir-#{next_serial}").tap { |dir| Dir.mkdir(dir) }
+  end
+
+  def next_serial
+    @serial = (@serial || 0) + 1
+  end
+
+  # The names a shared library exports: nm on ELF, the export table of a
+  # Windows DLL read directly.
+  def exported_names(path)
+    data = File.binread(path)
+    return `nm -D --defined-only #{path}`.scan(/\S+$/) unless data.start_with?("MZ")
+
+    pe = data.unpack1("V", offset: 0x3C)
+    sections = data.unpack1("v", offset: pe + 6)
+    optional_size = data.unpack1("v", offset: pe + 20)
+    optional = pe + 24
+    export_rva = data.unpack1("V", offset: optional + 112)
+    table = Array.new(sections) { |i| data.unpack("V4", offset: optional + optional_size + 40 * i + 8) }
+    file_offset = lambda do |rva|
+      size, address, _raw_size, raw = table.find { |vs, va, rs, _| rva >= va && rva < va + [vs, rs].max }
+      raise "bad address in #{path}" unless size
+
+      rva - address + raw
+    end
+    export = file_offset.call(export_rva)
+    count = data.unpack1("V", offset: export + 24)
+    names = file_offset.call(data.unpack1("V", offset: export + 32))
+    Array.new(count) do |i|
+      start = file_offset.call(data.unpack1("V", offset: names + 4 * i))
+      data[start...data.index("\0", start)]
+    end
   end
 end

@@ -163,7 +163,7 @@ class KavroFunctionsTest < Minitest::Test
     [:round, [1.23456789012345, 12], 1.2345678901000001],
     [:round, [NAN], NAN], [:round, [1e308, 10], INF], [:round, [-1e308, 10], -INF], [:round, ["3.7"], 4.0],
     [:round, [nil], 0.0], [:round, [1.23456, 2.9], 1.23],
-    [:round, [1.23456, 2**32 + 3], 1.235],  # digits: a small Integer gives its low 32 bits
+    [:round, [1.23456, 2**30 - 1], 1.23456],  # digits above 10 count as 10
   ].freeze
 
   def same_number?(expected, actual)
@@ -249,7 +249,7 @@ class KavroFunctionsTest < Minitest::Test
       assert_same object, KAVRO.get_entity_by_id(object.entityID), object.inspect
     end
     assert_same deep_face, KAVRO.get_entity_by_id(deep_face.entityID.to_f)
-    assert_same deep_face, KAVRO.get_entity_by_id(deep_face.entityID + 2**32)  # compared as 32-bit IDs
+    assert_raises(RangeError) { KAVRO.get_entity_by_id(2**32) }  # IDs are signed 32-bit arguments
 
     assert_same top_face, KAVRO.get_top_entity_by_id(top_face.entityID)
     assert_same outer, KAVRO.get_top_entity_by_id(outer.entityID)

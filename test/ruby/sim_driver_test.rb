@@ -111,27 +111,41 @@ class SimDriverTest < Minitest::Test
     K.clear_messages(h)
     assert K.post_message(h, K::WM_USER + 5, 7, -3)
     assert_empty K.messages(h)
-    assert_equal 1, K.pump(0)
+    dispatched = K.pump(0)
+    # Real Win32 has messages of its own waiting too.
+    K.capability?(:virtual_clock) ? assert_equal(1, dispatched) : assert_operator(dispatched, :>=, 1)
     assert_equal [[K::WM_USER + 5, 7, -3]], K.messages(h)
     K.destroy_window(h)
     refute K.post_message(h, K::WM_USER, 0, 0)
   end
 
-  def test_timer_fires_on_the_virtual_clock
+  def test_timer_fires_while_the_loop_runs
     h = popup
     K.clear_messages(h)
     assert_equal 9, K.set_timer(h, 9, 100)
     start = K.tick_count
     K.pump(350)
-    assert_equal start + 350, K.tick_count
-    assert_equal [[K::WM_TIMER, 9, 0]] * 3, K.messages(h)
+    timers = K.messages(h)
+    if K.capability?(:virtual_clock)
+      # The substitute's clock moves only with the loop, so the count is exact.
+      assert_equal start + 350, K.tick_count
+      assert_equal [[K::WM_TIMER, 9, 0]] * 3, timers
+    else
+      assert_operator K.tick_count, :>=, start + 350
+      assert_includes 2..4, timers.size
+      assert_equal [[K::WM_TIMER, 9, 0]], timers.uniq
+    end
     assert K.kill_timer(h, 9)
-    K.pump(500)
-    assert_equal 3, K.messages(h).size
+    K.pump(300)
+    assert_equal timers.size, K.messages(h).size
     K.destroy_window(h)
   end
 
   def test_windows_of_simulated_processes_and_threads
+    unless K.capability?(:simulated_processes)
+      assert_raises(NotImplementedError) { K.create_process("C:/Program Files/Other/other.exe") }
+      skip "real Win32 has no processes that stand for other programs"
+    end
     pid = K.create_process("C:/Program Files/Other/other.exe")
     refute_equal K.process_id, pid
     tid = K.create_thread(pid)

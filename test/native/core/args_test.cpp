@@ -58,8 +58,11 @@ TEST(IntegerArguments, SignedAndUnsigned32BitKinds) {
     } cases[] = {
         {"5", 5, nullptr, false},
         {"-5", -5, nullptr, false},
-        {"2**40 + 7", 7, nullptr, false},      // a small Integer keeps its low 32 bits
-        {"2**31", INT32_MIN, nullptr, false},  // ... without a range check
+        {"2**30 - 1", (1 << 30) - 1, nullptr, false},  // small Integers as 64-bit Windows stores them
+        {"-(2**30)", -(1 << 30), nullptr, false},
+        {"2**31 - 1", INT32_MAX, nullptr, false},      // larger ones are range checked
+        {"2**31", 0, "RangeError", false},
+        {"2**40 + 7", 0, "RangeError", false},
         {"3.9", 3, nullptr, false},            // a Float is truncated toward zero
         {"-3.9", -3, nullptr, false},
         {"3.0e9", 0, "RangeError", false},  // other values are range checked
@@ -67,7 +70,8 @@ TEST(IntegerArguments, SignedAndUnsigned32BitKinds) {
         {"nil", 0, "TypeError", false},
         {"'12'", 0, "TypeError", false},
         {"-1", 0xFFFFFFFF, nullptr, true},
-        {"2**32 + 9", 9, nullptr, true},
+        {"2**32 - 1", 0xFFFFFFFF, nullptr, true},
+        {"2**32 + 9", 0, "RangeError", true},
         {"4000000000.0", 4000000000, nullptr, true},
         {"2**70", 0, "RangeError", true},
         {"nil", 0, "TypeError", true},
