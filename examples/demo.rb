@@ -35,3 +35,13 @@ end
 console = KAVRO::MultiLineText.allocate
 puts
 puts "A #{console.class} record can be made: #{console.inspect[0, 40]}..."
+
+# Geometry at work on a model, through KAVRO::Geometry.
+puts
+puts "== KAVRO::Geometry on a patio =="
+load File.join(__dir__, "geometry_tour.rb")
+
+# The host's model as the extension sees it: a cube in a group inside a component.
+puts
+puts "== The host's model: a crate =="
+load File.join(__dir__, "model_tour.rb")

@@ -62,10 +62,10 @@ end
 # A ray from above, as a plug-in's picking code casts it.
 point, path = model.raytest([Geom::Point3d.new(90, 10, 100), Geom::Vector3d.new(0, 0, -1)])
 puts "A ray down through (90, 10) hits #{fmt(point)} through #{path.map { |e| label(e) }.join(' > ')}"
+top = path.last
 point, path = model.raytest(point, Geom::Vector3d.new(0, 0, -1))
 puts "  and going on from there, #{fmt(point)} on #{label(path.last)}"
 
-top = path.last.all_connected.grep(Sketchup::Face).find { |f| f.normal.z > 0.5 }
 { "(10, 10, 20)" => [10, 10, 20], "(20, 10, 20)" => [20, 10, 20], "(20, 20, 20)" => [20, 20, 20],
   "(30, 10, 20)" => [30, 10, 20], "(10, 10, 25)" => [10, 10, 25] }.each do |text, pt|
   kind = Sketchup::Face.constants.grep(/\APoint/).find { |c| Sketchup::Face.const_get(c) == top.classify_point(pt) }
