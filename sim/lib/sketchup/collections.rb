@@ -10,15 +10,7 @@ module Sketchup
       @color = Sketchup::Color.new(0, 0, 0)
     end
 
-    def name
-      check_valid!
-      @name
-    end
-
-    def name=(value)
-      check_valid!
-      @name = String(value).dup
-    end
+    text_attributes :name
 
     def visible?
       check_valid!
@@ -64,15 +56,7 @@ module Sketchup
       @camera = camera
     end
 
-    def name
-      check_valid!
-      @name
-    end
-
-    def name=(value)
-      check_valid!
-      @name = String(value).dup
-    end
+    text_attributes :name
 
     def label
       name
@@ -139,15 +123,7 @@ module Sketchup
       @description = ""
     end
 
-    def name
-      check_valid!
-      @name
-    end
-
-    def description
-      check_valid!
-      @description
-    end
+    text_attributes :name, :description, writable: false
   end
 
   # The model's styles; one is always active.

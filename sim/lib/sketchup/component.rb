@@ -35,25 +35,8 @@ module Sketchup
       self
     end
 
-    def name
-      check_valid!
-      @name
-    end
-
-    def name=(value)
-      check_valid!
-      @name = String(value).dup
-    end
-
-    def description
-      check_valid!
-      @description
-    end
-
-    def description=(value)
-      check_valid!
-      @description = String(value).dup
-    end
+    extend KavroSim::Host::TextAttributes
+    text_attributes :name, :description
 
     def locked?
       check_valid!

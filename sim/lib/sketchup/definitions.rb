@@ -40,25 +40,7 @@ module Sketchup
       false
     end
 
-    def name
-      check_valid!
-      @name
-    end
-
-    def name=(value)
-      check_valid!
-      @name = String(value).dup
-    end
-
-    def description
-      check_valid!
-      @description
-    end
-
-    def description=(value)
-      check_valid!
-      @description = String(value).dup
-    end
+    text_attributes :name, :description
 
     # The box around the definition's entities in its own coordinates.
     def bounds

@@ -1,10 +1,38 @@
 # frozen_string_literal: true
 
+module KavroSim
+  module Host
+    # For classes and mixins of the model: readers (and writers, unless
+    # writable is false) of text attributes that raise for a deleted entity,
+    # as every named thing of a model does.
+    module TextAttributes
+      private
+
+      def text_attributes(*names, writable: true)
+        names.each do |name|
+          define_method(name) do
+            check_valid!
+            instance_variable_get(:"@#{name}")
+          end
+          next unless writable
+
+          define_method(:"#{name}=") do |value|
+            check_valid!
+            instance_variable_set(:"@#{name}", String(value).dup)
+          end
+        end
+      end
+    end
+  end
+end
+
 module Sketchup
   # Something that lives in a model and has an id. Entities are made by the
   # model's collections, never with new.
   class Entity
     private_class_method :new
+
+    extend KavroSim::Host::TextAttributes
 
     def initialize(model = nil, parent = nil)
       @entity_id = KavroSim::Host.next_entity_id

@@ -15,15 +15,7 @@ module Sketchup
       @use_alpha = false
     end
 
-    def name
-      check_valid!
-      @name
-    end
-
-    def name=(value)
-      check_valid!
-      @name = String(value).dup
-    end
+    text_attributes :name
 
     def display_name
       name
