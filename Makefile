@@ -49,3 +49,4 @@ windows: windows-deps
 
 test-windows: windows
 	bash tools/windows/run-tests.sh $(WIN_BUILD_DIR)
+	bash tools/windows/conformance.sh $(WIN_BUILD_DIR)

@@ -100,14 +100,35 @@ void default_minmax(HWND h, MINMAXINFO* mmi) {
     }
     mmi->ptMaxSize = POINT{aw + 2 * b, ah + 2 * b};
     mmi->ptMaxPosition = POINT{-b, -b};
-    mmi->ptMinTrackSize = POINT{metric(SM_CXMINTRACK), metric(SM_CYMINTRACK)};
+    // A window with a caption can shrink to the caption's minimum, any other to its frame.
+    if ((w->style & WS_CAPTION) == WS_CAPTION)
+        mmi->ptMinTrackSize = POINT{metric(SM_CXMINTRACK), metric(SM_CYMINTRACK)};
+    else
+        mmi->ptMinTrackSize = POINT{2 * b, 2 * in.top};
     mmi->ptMaxTrackSize = POINT{metric(SM_CXMAXTRACK), metric(SM_CYMAXTRACK)};
 }
 
+// Top-level windows of a thread, in Z order (lock held).
+static std::vector<HWND> thread_top_windows(DWORD tid) {
+    std::vector<HWND> out;
+    for (HWND t : find_window(st().desktop)->children) {
+        Window* w = find_window(t);
+        if (w && w->tid == tid) out.push_back(t);
+    }
+    return out;
+}
+
+// Activation follows Win32's order: the old active window is told first
+// (WM_NCACTIVATE, WM_ACTIVATE), a thread that leaves or enters the foreground
+// hears WM_ACTIVATEAPP in every one of its top-level windows, then the new
+// window is told. The focus moves last, in one step, from the old focus
+// window to the new active window (its WM_ACTIVATE normally does it through
+// DefWindowProcW); a thread left without an active window loses its focus.
 void activate(HWND h, WORD how) {
     State& s = st();
-    HWND old_fg = nullptr, old_active = nullptr, old_focus_fg = nullptr, old_focus = nullptr;
+    HWND old_fg = nullptr, old_active = nullptr, old_focus_fg = nullptr;
     DWORD old_fg_tid = 0, tid;
+    bool was_foreground;
     {
         Lock lk(s.m);
         if (h) {
@@ -124,6 +145,7 @@ void activate(HWND h, WORD how) {
         if (t->input.active == h && (!h || s.foreground == h)) return;
         // Leaving the foreground: the active window of another thread loses it.
         Window* fg = find_window(s.foreground);
+        was_foreground = fg && fg->tid == tid;
         if (fg && fg->tid != tid) {
             old_fg = fg->h;
             old_fg_tid = fg->tid;
@@ -136,31 +158,52 @@ void activate(HWND h, WORD how) {
             old_fg_tid = fg->tid;
         }
         old_active = t->input.active != h ? t->input.active : nullptr;
-        if (old_active && t->input.focus && within(t->input.focus, old_active)) {
-            old_focus = t->input.focus;
-            t->input.focus = nullptr;
-        }
         t->input.active = h;
         if (h)
             s.foreground = h;
         else if (s.foreground == old_active)
             s.foreground = nullptr;
     }
-    auto deactivate = [&](HWND old, HWND focus, bool app) {
-        if (!alive(old)) return;
-        send(old, WM_NCACTIVATE, FALSE, 0);
-        send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, iconic(old) ? 1 : 0), static_cast<LPARAM>(hv(h)));
-        if (app) send(old, WM_ACTIVATEAPP, FALSE, tid);
-        if (focus && alive(focus)) send(focus, WM_KILLFOCUS, reinterpret_cast<WPARAM>(h), 0);
+    auto app_message = [&](DWORD thread, BOOL active, DWORD other_tid) {
+        std::vector<HWND> list;
+        {
+            Lock lk(s.m);
+            list = thread_top_windows(thread);
+        }
+        for (HWND w : list)
+            if (alive(w)) send(w, WM_ACTIVATEAPP, active, other_tid);
     };
-    if (old_fg) deactivate(old_fg, old_focus_fg, true);
-    if (old_active) deactivate(old_active, old_focus, !h);
-    if (h && alive(h)) {
-        if (old_fg_tid != tid || !old_fg_tid) send(h, WM_ACTIVATEAPP, TRUE, old_fg_tid);
-        send(h, WM_NCACTIVATE, TRUE, 0);
-        HWND other = old_active ? old_active : old_fg;
-        send(h, WM_ACTIVATE, MAKEWPARAM(how, iconic(h) ? 1 : 0), static_cast<LPARAM>(hv(other)));
+    auto deactivate = [&](HWND old) {
+        if (!alive(old)) return;
+        send(old, WM_NCACTIVATE, FALSE, static_cast<LPARAM>(hv(h)));
+        send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, iconic(old) ? 1 : 0), static_cast<LPARAM>(hv(h)));
+    };
+    if (old_fg) {
+        deactivate(old_fg);
+        app_message(old_fg_tid, FALSE, tid);
+        if (old_focus_fg && alive(old_focus_fg))
+            send(old_focus_fg, WM_KILLFOCUS, reinterpret_cast<WPARAM>(h), 0);
     }
+    if (old_active) deactivate(old_active);
+    if (!h) {
+        if (was_foreground) app_message(tid, FALSE, 0);
+        set_focus(nullptr);
+        return;
+    }
+    if (!alive(h)) return;
+    if (old_fg_tid != tid || !old_fg_tid) app_message(tid, TRUE, old_fg_tid);
+    HWND other = old_active ? old_active : old_fg;
+    send(h, WM_NCACTIVATE, TRUE, static_cast<LPARAM>(hv(other)));
+    send(h, WM_ACTIVATE, MAKEWPARAM(how, iconic(h) ? 1 : 0), static_cast<LPARAM>(hv(other)));
+    // The focus goes into the new active window if its WM_ACTIVATE left it outside.
+    bool move_focus;
+    {
+        Lock lk(s.m);
+        ThreadRec* t = find_thread(tid);
+        move_focus =
+            t && t->input.active == h && find_window(h) && !(t->input.focus && within(t->input.focus, h));
+    }
+    if (move_focus) set_focus(h);
 }
 
 HWND set_focus(HWND h) {
@@ -198,6 +241,7 @@ BOOL set_window_pos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
     State& s = st();
     WINDOWPOS wp{};
     RECT old_rect, old_client;
+    if (state_change) flags |= SWP_FRAMECHANGED | kStateChanged;
     {
         Lock lk(s.m);
         Window* w = find_window(h, ERROR_INVALID_WINDOW_HANDLE);
@@ -222,7 +266,7 @@ BOOL set_window_pos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
         send(h, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
         if (!alive(h)) return FALSE;
     }
-    const UINT f = wp.flags;
+    UINT f = wp.flags;
     RECT nr = old_rect;
     if (!(f & SWP_NOMOVE)) {
         nr.left = wp.x;
@@ -230,10 +274,41 @@ BOOL set_window_pos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
     }
     nr.right = nr.left + ((f & SWP_NOSIZE) ? width(old_rect) : std::max(0, wp.cx));
     nr.bottom = nr.top + ((f & SWP_NOSIZE) ? height(old_rect) : std::max(0, wp.cy));
-    const bool resized = width(nr) != width(old_rect) || height(nr) != height(old_rect);
+    // What does not change is not reported as changing: a call that changes
+    // nothing sends no WM_WINDOWPOSCHANGED.
+    if (nr.left == old_rect.left && nr.top == old_rect.top) f |= SWP_NOMOVE;
+    if (width(nr) == width(old_rect) && height(nr) == height(old_rect)) f |= SWP_NOSIZE;
+    bool activate_it = false, pass_on = false, child_activate = false;
+    {
+        Lock lk(s.m);
+        Window* w = find_window(h);
+        if (!w) return FALSE;
+        const bool was_visible = (w->style & WS_VISIBLE) != 0;
+        if ((f & SWP_SHOWWINDOW) && was_visible) f &= ~static_cast<UINT>(SWP_SHOWWINDOW);
+        if ((f & SWP_HIDEWINDOW) && !was_visible) f &= ~static_cast<UINT>(SWP_HIDEWINDOW);
+        const bool visible = (was_visible || (f & SWP_SHOWWINDOW)) && !(f & SWP_HIDEWINDOW);
+        const bool active = thread_active(w->tid) == h;
+        activate_it =
+            !(f & SWP_NOACTIVATE) && is_desktop_child(*w) && visible && !(w->style & WS_DISABLED) && !active;
+        pass_on = (f & SWP_HIDEWINDOW) && active;
+        child_activate = !(f & SWP_NOACTIVATE) && (w->style & (WS_CHILD | WS_POPUP)) == WS_CHILD;
+        // Activation brings a window to the top, so it counts as a move in the Z order.
+        HWND insert = activate_it && (f & SWP_NOZORDER) ? HWND_TOP : wp.hwndInsertAfter;
+        if (!(f & SWP_NOZORDER) || activate_it) {
+            Window* p = find_window(w->parent);
+            const std::vector<HWND> before = p ? p->children : std::vector<HWND>();
+            const DWORD ex_before = w->ex_style;
+            reorder(*w, insert);
+            if (p && p->children == before && w->ex_style == ex_before)
+                f |= SWP_NOZORDER;
+            else
+                f &= ~static_cast<UINT>(SWP_NOZORDER);
+        }
+    }
+    const bool resized = !(f & SWP_NOSIZE);
     RECT nc{old_client.left + nr.left - old_rect.left, old_client.top + nr.top - old_rect.top,
             old_client.right + nr.left - old_rect.left, old_client.bottom + nr.top - old_rect.top};
-    if (resized || (f & SWP_FRAMECHANGED) || state_change) {
+    if (resized || (f & SWP_FRAMECHANGED)) {
         NCCALCSIZE_PARAMS p{};
         p.rgrc[0] = nr;
         p.rgrc[1] = old_rect;
@@ -243,40 +318,45 @@ BOOL set_window_pos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
         if (!alive(h)) return FALSE;
         nc = p.rgrc[0];
     }
-    bool activate_it = false, pass_on = false;
+    // A child that is not told otherwise is activated within its parent.
+    if (child_activate) {
+        send(h, WM_CHILDACTIVATE, 0, 0);
+        if (!alive(h)) return FALSE;
+    }
     {
         Lock lk(s.m);
         Window* w = find_window(h);
         if (!w) return FALSE;
-        const bool was_visible = (w->style & WS_VISIBLE) != 0;
         w->rect = nr;
         w->client = nc;
         if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normal = nr;
-        if (!(f & SWP_NOZORDER)) reorder(*w, wp.hwndInsertAfter);
         if (f & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
-        if (f & SWP_HIDEWINDOW) w->style &= ~static_cast<DWORD>(WS_VISIBLE);
-        const bool visible = (w->style & WS_VISIBLE) != 0;
-        const bool active = thread_active(w->tid) == h;
-        activate_it =
-            !(f & SWP_NOACTIVATE) && is_desktop_child(*w) && visible && !(w->style & WS_DISABLED) && !active;
-        pass_on = (f & SWP_HIDEWINDOW) && was_visible && active;
-        if ((f & SWP_HIDEWINDOW) && was_visible) {
-            // A hidden window keeps no focus.
+        if (f & SWP_HIDEWINDOW) {
+            w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+            // A hidden window keeps no focus; the active one keeps it until the
+            // next active window takes it.
             ThreadRec* t = find_thread(w->tid);
             if (t && t->input.focus && within(t->input.focus, h) && !pass_on) t->input.focus = nullptr;
         }
     }
     if (activate_it) activate(h, WA_ACTIVE);
-    if (pass_on) activate(next_to_activate(h), WA_ACTIVE);
     if (!alive(h)) return FALSE;
     wp.x = nr.left;
     wp.y = nr.top;
     wp.cx = width(nr);
     wp.cy = height(nr);
     if (width(nc) == width(old_client) && height(nc) == height(old_client) && !state_change)
-        wp.flags |= kNoClientSize;
-    if (nc.left == old_client.left && nc.top == old_client.top) wp.flags |= kNoClientMove;
-    send(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+        f |= kNoClientSize;
+    if (nc.left == old_client.left && nc.top == old_client.top) f |= kNoClientMove;
+    wp.flags = f;
+    const UINT unchanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | kNoClientSize | kNoClientMove;
+    if ((f & unchanged) != unchanged || (f & (SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_HIDEWINDOW)))
+        send(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+    // The active window that was hidden hands activation on afterwards.
+    if (pass_on && alive(h)) {
+        HWND next = next_to_activate(h);
+        activate(next, WA_ACTIVE);
+    }
     return TRUE;
 }
 
@@ -313,11 +393,38 @@ bool target_rect(HWND h, Target target, RECT* out) {
     return true;
 }
 
-// ShowWindow; `may_show` is false only for a window created hidden with
-// WS_MAXIMIZE or WS_MINIMIZE, which takes the state without being shown.
+// Whether a window and all its ancestors have WS_VISIBLE (lock held).
+bool visible_chain(const Window* w) {
+    for (; w && w->h != st().desktop; w = find_window(w->parent))
+        if (!(w->style & WS_VISIBLE)) return false;
+    return w != nullptr;
+}
+
+// The first ShowWindow of an overlapped window sends the WM_SIZE and WM_MOVE
+// that CreateWindowExW held back.
+void send_held_size(HWND h) {
+    LPARAM size_lp, move_lp;
+    WPARAM kind;
+    {
+        Lock lk(st().m);
+        Window* w = find_window(h);
+        if (!w || !w->need_size) return;
+        w->need_size = false;
+        size_lp = MAKELPARAM(width(w->client), height(w->client));
+        move_lp = MAKELPARAM(w->client.left, w->client.top);
+        kind = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+               : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                          : SIZE_RESTORED;
+    }
+    send(h, WM_SIZE, kind, size_lp);
+    send(h, WM_MOVE, 0, move_lp);
+}
+
+// ShowWindow; `may_show` is false only while a window created hidden with
+// WS_MAXIMIZE or WS_MINIMIZE takes that state without being shown.
 BOOL show_window(HWND h, int cmd, bool may_show) {
     State& s = st();
-    bool was_visible, child;
+    bool was_visible, child, parent_hidden;
     DWORD style;
     {
         Lock lk(s.m);
@@ -329,13 +436,27 @@ BOOL show_window(HWND h, int cmd, bool may_show) {
         }
         was_visible = (w->style & WS_VISIBLE) != 0;
         child = !is_desktop_child(*w);
+        parent_hidden = w->is_child() && !visible_chain(find_window(w->parent));
         style = w->style;
     }
+    // Under a hidden parent, showing and hiding only flip WS_VISIBLE.
+    auto flip_visible = [&](bool on) {
+        Lock lk(s.m);
+        Window* w = find_window(h);
+        if (!w) return;
+        if (on)
+            w->style |= WS_VISIBLE;
+        else
+            w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+    };
     if (cmd == SW_HIDE) {
         if (!was_visible) return FALSE;
         send(h, WM_SHOWWINDOW, FALSE, 0);
-        set_window_pos(h, nullptr, 0, 0, 0, 0,
-                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE, false);
+        if (parent_hidden)
+            flip_visible(false);
+        else
+            set_window_pos(h, nullptr, 0, 0, 0, 0,
+                           SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE, false);
         return TRUE;
     }
     Target target;
@@ -389,12 +510,24 @@ BOOL show_window(HWND h, int cmd, bool may_show) {
                     (target == Target::Maximize && maximized) ||
                     (target == Target::Restore && !minimized && !maximized);
     const bool appear = show && !was_visible;
-    if (appear) send(h, WM_SHOWWINDOW, TRUE, 0);
-    if (!alive(h)) return was_visible;
 
     if (!in_state) {
+        // A change of state comes without WM_SHOWWINDOW, even when it shows the window.
+        if (target == Target::Minimize) {
+            // A minimized window keeps no focus.
+            bool had_focus;
+            {
+                Lock lk(s.m);
+                Window* w = find_window(h);
+                ThreadRec* t = w ? find_thread(w->tid) : nullptr;
+                had_focus = t && t->input.focus && within(t->input.focus, h);
+            }
+            if (had_focus) set_focus(nullptr);
+        } else if (minimized && !send(h, WM_QUERYOPEN, 0, 0)) {
+            return was_visible;  // the window refuses to be opened
+        }
         RECT r;
-        if (!target_rect(h, target, &r)) return was_visible;
+        if (!alive(h) || !target_rect(h, target, &r)) return was_visible;
         {
             Lock lk(s.m);
             Window* w = find_window(h);
@@ -414,16 +547,27 @@ BOOL show_window(HWND h, int cmd, bool may_show) {
         UINT flags =
             (act ? 0u : static_cast<UINT>(SWP_NOACTIVATE | SWP_NOZORDER)) | (appear ? SWP_SHOWWINDOW : 0u);
         set_window_pos(h, HWND_TOP, r.left, r.top, width(r), height(r), flags, true);
-        if (target == Target::Minimize && !act) {
-            bool active;
-            {
-                Lock lk(s.m);
-                Window* w = find_window(h);
-                active = w && thread_active(w->tid) == h;
-            }
-            if (active && cmd == SW_MINIMIZE) activate(next_to_activate(h), WA_ACTIVE);
+        bool active;
+        {
+            Lock lk(s.m);
+            Window* w = find_window(h);
+            active = w && thread_active(w->tid) == h;
         }
+        if (target == Target::Minimize && active && cmd == SW_MINIMIZE) {
+            // The next window takes over; with none, the minimized window stays active.
+            if (HWND next = next_to_activate(h)) activate(next, WA_ACTIVE);
+        } else if (minimized && target != Target::Minimize && active && !child) {
+            // Opened from minimized: the window takes the focus and hears WM_ACTIVATE again.
+            set_focus(h);
+            if (alive(h)) send(h, WM_ACTIVATE, WA_ACTIVE, 0);
+        }
+    } else if (appear && parent_hidden) {
+        send(h, WM_SHOWWINDOW, TRUE, 0);
+        flip_visible(true);
+        return FALSE;
     } else if (appear) {
+        send(h, WM_SHOWWINDOW, TRUE, 0);
+        if (!alive(h)) return FALSE;
         UINT flags = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE |
                      (act ? 0u : static_cast<UINT>(SWP_NOACTIVATE | SWP_NOZORDER));
         set_window_pos(h, HWND_TOP, 0, 0, 0, 0, flags, false);
@@ -436,6 +580,7 @@ BOOL show_window(HWND h, int cmd, bool may_show) {
         }
         if (!active) activate(h, WA_ACTIVE);
     }
+    if (show && alive(h)) send_held_size(h);
     return was_visible ? TRUE : FALSE;
 }
 
@@ -443,21 +588,14 @@ BOOL show_window(HWND h, int cmd, bool may_show) {
 
 namespace kvsub {
 
+// A window created with WS_MAXIMIZE or WS_MINIMIZE takes that state hidden,
+// then WS_VISIBLE shows it as ShowWindow(SW_SHOW) would.
 void show_created(HWND h, DWORD requested) {
-    const bool visible = requested & WS_VISIBLE;
     if (requested & WS_MAXIMIZE)
-        show_window(h, SW_SHOWMAXIMIZED, visible);
+        show_window(h, SW_SHOWMAXIMIZED, false);
     else if (requested & WS_MINIMIZE)
-        show_window(h, SW_SHOWMINNOACTIVE, visible);
-    if (!visible) return;
-    bool shown;
-    {
-        Lock lk(st().m);
-        Window* w = find_window(h);
-        if (!w) return;
-        shown = (w->style & WS_VISIBLE) != 0;
-    }
-    if (!shown) show_window(h, SW_SHOW, true);
+        show_window(h, SW_SHOWMINNOACTIVE, false);
+    if ((requested & WS_VISIBLE) && alive(h)) show_window(h, SW_SHOW, true);
 }
 
 }  // namespace kvsub
@@ -532,11 +670,16 @@ extern "C" BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
             normal.bottom += s.work.top;
         }
         if (is_desktop_child(*w)) {
-            // A rectangle entirely off the work area comes back onto it.
+            // A rectangle entirely off the work area is moved to its nearest edge,
+            // on each axis where it lies outside.
             const RECT& a = s.work;
             if (normal.right <= a.left || normal.left >= a.right || normal.bottom <= a.top ||
                 normal.top >= a.bottom) {
-                int dx = a.left - normal.left, dy = a.top - normal.top;
+                int dx = 0, dy = 0;
+                if (normal.right <= a.left) dx = a.left - normal.left;
+                if (normal.left >= a.right) dx = a.right - normal.right;
+                if (normal.bottom <= a.top) dy = a.top - normal.top;
+                if (normal.top >= a.bottom) dy = a.bottom - normal.bottom;
                 normal = RECT{normal.left + dx, normal.top + dy, normal.right + dx, normal.bottom + dy};
             }
         }

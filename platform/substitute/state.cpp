@@ -371,6 +371,12 @@ int metric(int index) {
     }
 }
 
+DWORD with_window_edge(DWORD style, DWORD ex_style) {
+    if ((style & (WS_DLGFRAME | WS_THICKFRAME)) || (ex_style & WS_EX_DLGMODALFRAME))
+        return ex_style | WS_EX_WINDOWEDGE;
+    return ex_style & ~static_cast<DWORD>(WS_EX_WINDOWEDGE);
+}
+
 RECT frame_insets(DWORD style, DWORD ex_style, bool menu) {
     int b = 0;
     if (style & WS_THICKFRAME)

@@ -121,6 +121,7 @@ struct Window {
     HICON icon_small = nullptr;
     HICON icon_big = nullptr;
     bool destroying = false;
+    bool need_size = false;  // WM_SIZE and WM_MOVE wait for the first ShowWindow
     bool is_child() const { return (style & WS_CHILD) != 0; }
 };
 
@@ -279,6 +280,12 @@ int metric(int index);
 // Frame thickness around the client area for a style: a window rectangle is
 // the client rectangle grown by these amounts (left, top, right, bottom).
 RECT frame_insets(DWORD style, DWORD ex_style, bool menu);
+// WS_EX_WINDOWEDGE follows the style: a window with a dialog or sizing frame
+// has it, any other window loses it.
+DWORD with_window_edge(DWORD style, DWORD ex_style);
+// Whether DefWindowProcW asks for WM_GETMINMAXINFO when the window is sized:
+// windows with a sizing frame, and overlapped windows.
+inline bool tracks_size(DWORD style) { return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)); }
 inline int width(const RECT& r) { return r.right - r.left; }
 inline int height(const RECT& r) { return r.bottom - r.top; }
 
@@ -308,6 +315,8 @@ bool next_timer_due(const std::vector<DWORD>& tids, uint64_t* due);
 // DefWindowProcW reads them to decide on WM_SIZE and WM_MOVE.
 constexpr UINT kNoClientSize = 0x0800;
 constexpr UINT kNoClientMove = 0x1000;
+// Added to the WINDOWPOS flags when ShowWindow minimizes, maximizes or restores.
+constexpr UINT kStateChanged = 0x8000;
 
 // Built-in window classes (controls.cpp); runs while the state is built.
 void register_system_classes(State& s);

@@ -1,8 +1,10 @@
 // UTF-16 string helpers and the UTF-8 code page conversions.
 #include "state.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace kvsub;
 
@@ -20,6 +22,84 @@ int compare(LPCWSTR a, LPCWSTR b, long n, bool fold_case) {
         if (x != y) return x < y ? -1 : 1;
         if (!x) return 0;
     }
+    return 0;
+}
+
+// StrCmpW and its kin compare linguistically, as CompareStringW does for the
+// user's locale, not by code unit. The model here has Win32's levels for the
+// characters it knows: first the base characters (symbols before digits before
+// letters, case and accents ignored), then the accents, then the case (lower
+// before upper), each read from left to right. Hyphens and apostrophes only
+// count when all else is equal; a soft hyphen never counts.
+struct SortKey {
+    std::vector<uint32_t> base, accent, upper, special;
+};
+
+// The unaccented letter of Latin-1 and Latin Extended-A letters (lower case),
+// or 0 when the character is not one of them.
+char16_t latin_base(char16_t c) {
+    static const char16_t latin1[] =
+        u"aaaaaaaceeeeiiiidnooooo*ouuuuyts"   // U+00C0..U+00DF
+        u"aaaaaaaceeeeiiiidnooooo*ouuuuyty";  // U+00E0..U+00FF
+    if (c >= 0xC0 && c <= 0xFF) return latin1[c - 0xC0];
+    static const char16_t ext_a[] =
+        u"aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiiiiijjkkk"                 // U+0100..U+0138
+        u"llllllllllnnnnnnnnnoooooooorrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";  // U+0139..U+017F
+    if (c >= 0x100 && c <= 0x17F) return ext_a[c - 0x100];
+    return 0;
+}
+
+bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool is_letter(char16_t c) {
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
+    if (c < 0xC0) return c == 0xAA || c == 0xB5 || c == 0xBA;
+    if (c == 0xD7 || c == 0xF7) return false;
+    if (c >= 0x2000 && c <= 0x2BFF) return false;  // punctuation, currency and other symbols
+    if (c >= 0x3000 && c <= 0x303F) return false;  // CJK punctuation
+    return true;
+}
+
+SortKey sort_key(LPCWSTR s, long n) {
+    SortKey k;
+    for (long i = 0; (n < 0 || i < n) && s[i]; ++i) {
+        const char16_t c = s[i];
+        if (c == 0x00AD) continue;
+        if (c == u'-' || c == u'\'') {
+            k.special.push_back((static_cast<uint32_t>(i) << 16) | c);
+            continue;
+        }
+        const char16_t lower = fold_unit(c);
+        if (is_digit(c)) {
+            k.base.push_back(0x10000u | c);
+        } else if (is_letter(c)) {
+            const char16_t plain = latin_base(lower);
+            k.base.push_back(0x20000u | (plain ? plain : lower));
+            k.accent.push_back(plain && plain != lower ? lower : 0);
+            k.upper.push_back(lower != c ? 1 : 0);
+        } else {
+            k.base.push_back(c);
+        }
+    }
+    return k;
+}
+
+int order(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a == b) return 0;
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end()) ? -1 : 1;
+}
+
+int collate(LPCWSTR a, LPCWSTR b, long n, bool ignore_case) {
+    if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+    const SortKey x = sort_key(a, n), y = sort_key(b, n);
+    if (int r = order(x.base, y.base)) return r;
+    if (int r = order(x.accent, y.accent)) return r;
+    if (!ignore_case)
+        if (int r = order(x.upper, y.upper)) return r;
+    // Hyphens and apostrophes: the text that has one where the other has none comes after.
+    if (x.special.size() != y.special.size()) return x.special.size() < y.special.size() ? -1 : 1;
+    for (size_t i = 0; i < x.special.size(); ++i)
+        if (x.special[i] != y.special[i]) return x.special[i] > y.special[i] ? -1 : 1;
     return 0;
 }
 
@@ -61,13 +141,13 @@ void put_utf16(std::u16string& out, uint32_t c) {
 
 }  // namespace
 
-extern "C" int StrCmpW(LPCWSTR a, LPCWSTR b) { return compare(a, b, -1, false); }
-extern "C" int StrCmpIW(LPCWSTR a, LPCWSTR b) { return compare(a, b, -1, true); }
+extern "C" int StrCmpW(LPCWSTR a, LPCWSTR b) { return collate(a, b, -1, false); }
+extern "C" int StrCmpIW(LPCWSTR a, LPCWSTR b) { return collate(a, b, -1, true); }
 extern "C" int StrCmpNW(LPCWSTR a, LPCWSTR b, int count) {
-    return count <= 0 ? 0 : compare(a, b, count, false);
+    return count <= 0 ? 0 : collate(a, b, count, false);
 }
 extern "C" int StrCmpNIW(LPCWSTR a, LPCWSTR b, int count) {
-    return count <= 0 ? 0 : compare(a, b, count, true);
+    return count <= 0 ? 0 : collate(a, b, count, true);
 }
 extern "C" LPWSTR StrStrW(LPCWSTR haystack, LPCWSTR needle) { return find(haystack, needle, false); }
 extern "C" LPWSTR StrStrIW(LPCWSTR haystack, LPCWSTR needle) { return find(haystack, needle, true); }

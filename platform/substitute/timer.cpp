@@ -5,6 +5,27 @@
 
 using namespace kvsub;
 
+namespace {
+
+constexpr UINT_PTR kThreadTimerIds = 0x7FFF;
+
+// Removes the WM_TIMER of a timer that waits in its thread's queue (lock held).
+void drop_pending(Timer& tm) {
+    if (!tm.pending) return;
+    tm.pending = false;
+    if (ThreadRec* t = find_thread(tm.tid)) {
+        auto& q = t->queue;
+        for (auto it = q.begin(); it != q.end();) {
+            if (it->timer == tm.uid)
+                it = q.erase(it);
+            else
+                ++it;
+        }
+    }
+}
+
+}  // namespace
+
 namespace kvsub {
 
 bool generate_timers(ThreadRec& t) {
@@ -59,11 +80,13 @@ extern "C" UINT_PTR SetTimer(HWND hwnd, UINT_PTR idEvent, UINT elapse, TIMERPROC
     }
     // An existing timer with the same key is replaced: window timers are keyed
     // by (window, id), thread timers by the id SetTimer gave them.
+    // A WM_TIMER it had waiting is dropped: the timer starts over.
     for (auto& tm : s.timers) {
         if (tm->hwnd == hwnd && tm->id == idEvent && (hwnd || (tm->tid == tid && idEvent != 0))) {
             tm->elapse = elapse;
             tm->proc = proc;
             tm->due = s.clock + elapse;
+            drop_pending(*tm);
             return idEvent ? idEvent : 1;
         }
     }
@@ -77,15 +100,21 @@ extern "C" UINT_PTR SetTimer(HWND hwnd, UINT_PTR idEvent, UINT elapse, TIMERPROC
     if (hwnd) {
         tm->id = idEvent;
     } else {
-        // A new thread timer gets a fresh nonzero id; the id asked for is ignored.
+        // A new thread timer gets a fresh id counting down from 0x7FFF; the id
+        // asked for is ignored.
         auto in_use = [&](UINT_PTR id) {
             for (auto& o : s.timers)
                 if (!o->hwnd && o->tid == tid && o->id == id) return true;
             return false;
         };
         UINT_PTR id = s.next_thread_timer_id;
-        while (id == 0 || in_use(id)) ++id;
-        s.next_thread_timer_id = id + 1;
+        for (UINT_PTR tries = 0; tries < kThreadTimerIds && (id == 0 || in_use(id)); ++tries)
+            id = id <= 1 ? kThreadTimerIds : id - 1;
+        if (in_use(id)) {
+            set_error(ERROR_NOT_ENOUGH_MEMORY);
+            return 0;
+        }
+        s.next_thread_timer_id = id <= 1 ? kThreadTimerIds : id - 1;
         tm->id = id;
     }
     UINT_PTR result = tm->id ? tm->id : 1;
@@ -99,9 +128,10 @@ extern "C" BOOL KillTimer(HWND hwnd, UINT_PTR idEvent) {
     if (hwnd && !find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE)) return FALSE;
     const DWORD tid = current_identity().tid;
     for (auto it = s.timers.begin(); it != s.timers.end(); ++it) {
-        const Timer& tm = **it;
+        Timer& tm = **it;
         if (tm.hwnd == hwnd && tm.id == idEvent && (hwnd || tm.tid == tid)) {
-            // A WM_TIMER already queued stays in the queue.
+            // WM_TIMER is made when the queue is read: a killed timer has none waiting.
+            drop_pending(tm);
             s.timers.erase(it);
             return TRUE;
         }

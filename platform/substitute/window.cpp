@@ -418,9 +418,14 @@ extern "C" HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR window
             set_error(ERROR_INVALID_MENU_HANDLE);
             return nullptr;
         }
-        // An overlapped window always has a caption and clips its siblings.
-        if (top && parent_h == s.desktop && !(style & WS_POPUP)) style |= WS_CAPTION | WS_CLIPSIBLINGS;
+        // A top-level window always clips its siblings; an overlapped one also has a caption.
+        // The CREATESTRUCT keeps the style the caller gave.
+        if (top && parent_h == s.desktop) {
+            style |= WS_CLIPSIBLINGS;
+            if (!(style & WS_POPUP)) style |= WS_CAPTION;
+        }
         const bool overlapped = top && parent_h == s.desktop && !(style & WS_POPUP);
+        exStyle = with_window_edge(style, exStyle);
         if (x == CW_USEDEFAULT) {
             x = overlapped ? 26 : 0;
             y = overlapped ? 26 : 0;
@@ -461,8 +466,9 @@ extern "C" HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR window
         raw->h = h;
         cls->windows++;
         link_new(*find_window(parent_h), *raw);
-        sizing =
-            top && parent_h == s.desktop && ((style & WS_THICKFRAME) || (style & WS_CAPTION) == WS_CAPTION);
+        sizing = tracks_size(style);
+        // An overlapped window hears its size and position when it is first shown.
+        raw->need_size = !(style & (WS_CHILD | WS_POPUP));
 
         cs.lpCreateParams = param;
         cs.hInstance = instance;
@@ -472,7 +478,7 @@ extern "C" HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR window
         cs.cy = height;
         cs.x = x;
         cs.y = y;
-        cs.style = static_cast<LONG>(style);
+        cs.style = static_cast<LONG>(requested);
         cs.lpszName = windowName;
         cs.lpszClass = className;
         cs.dwExStyle = exStyle;
@@ -519,19 +525,24 @@ extern "C" HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR window
     if (!alive(h)) return nullptr;
 
     LPARAM size_lp, move_lp;
+    bool need_size;
     {
         Lock lk(s.m);
         Window* w = find_window(h);
         size_lp = MAKELPARAM(kvsub::width(w->client), kvsub::height(w->client));
         move_lp = MAKELPARAM(w->client.left, w->client.top);
+        need_size = w->need_size;
     }
-    send(h, WM_SIZE, SIZE_RESTORED, size_lp);
-    send(h, WM_MOVE, 0, move_lp);
-    if (!alive(h)) return nullptr;
+    if (!need_size) {
+        send(h, WM_SIZE, SIZE_RESTORED, size_lp);
+        send(h, WM_MOVE, 0, move_lp);
+        if (!alive(h)) return nullptr;
+    }
 
-    show_created(h, requested);
-    if (!alive(h)) return nullptr;
+    // The parent hears of the child before the child is shown.
     parent_notify(h, WM_CREATE);
+    if (!alive(h)) return nullptr;
+    show_created(h, requested);
     return alive(h) ? h : nullptr;
 }
 
@@ -622,6 +633,8 @@ extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         case WM_CLOSE:
             DestroyWindow(hwnd);
             return 0;
+        case WM_QUERYOPEN:
+            return TRUE;
         case WM_SYSCOMMAND:
             switch (wParam & 0xFFF0) {
                 case SC_CLOSE:
@@ -641,19 +654,21 @@ extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
             }
             return 0;
         case WM_WINDOWPOSCHANGING: {
+            // A window with a sizing frame, or an overlapped one, is asked for its
+            // tracking sizes whenever it is sized, and kept within them unless it
+            // is minimized.
             auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
-            bool clamp;
+            bool minimized;
             {
                 Lock lk(s.m);
                 Window* w = find_window(hwnd);
-                if (!w || !wp || (wp->flags & SWP_NOSIZE)) return 0;
-                clamp = !w->is_child() && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE)) &&
-                        ((w->style & WS_THICKFRAME) || (w->style & WS_CAPTION) == WS_CAPTION);
+                if (!w || !wp || (wp->flags & SWP_NOSIZE) || !tracks_size(w->style)) return 0;
+                minimized = (w->style & WS_MINIMIZE) != 0;
             }
-            if (clamp) {
-                MINMAXINFO mmi;
-                default_minmax(hwnd, &mmi);
-                SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+            MINMAXINFO mmi;
+            default_minmax(hwnd, &mmi);
+            SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+            if (!minimized) {
                 wp->cx = std::max<int>(mmi.ptMinTrackSize.x, std::min<int>(wp->cx, mmi.ptMaxTrackSize.x));
                 wp->cy = std::max<int>(mmi.ptMinTrackSize.y, std::min<int>(wp->cy, mmi.ptMaxTrackSize.y));
             }
@@ -759,7 +774,17 @@ bool window_long(HWND hwnd, int index, size_t bytes, bool set, LONG_PTR value, L
             Lock lk(s.m);
             Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
             if (!w) return false;
-            (index == GWL_STYLE ? w->style : w->ex_style) = ss.styleNew;
+            if (index == GWL_STYLE) {
+                // A top-level window keeps clipping its siblings, and a minimized
+                // window stays minimized: neither bit can be taken away here.
+                if (w->parent == s.desktop) ss.styleNew |= WS_CLIPSIBLINGS;
+                ss.styleNew |= w->style & WS_MINIMIZE;
+                w->style = ss.styleNew;
+                w->ex_style = with_window_edge(w->style, w->ex_style);
+            } else {
+                ss.styleNew = with_window_edge(w->style, ss.styleNew);
+                w->ex_style = ss.styleNew;
+            }
         }
         send(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(static_cast<LONG_PTR>(index)),
              reinterpret_cast<LPARAM>(&ss));

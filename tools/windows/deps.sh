@@ -21,6 +21,7 @@ PACKAGES=(
   ruby
   xz-utils
   patch
+  googletest
 )
 
 SRC_FILE=/etc/apt/sources.list.d/kavrolib-deb-src.sources

@@ -34,7 +34,10 @@ TEST_F(Messages, PeekFiltersByWindowAndRangeAndRemovesOnlyWhenAsked) {
     ASSERT_TRUE(PeekMessageW(&m, a, 0, 0, PM_REMOVE));
     EXPECT_EQ(static_cast<UINT>(WM_USER + 1), m.message);
     EXPECT_EQ(-1, m.lParam);
-    EXPECT_EQ(static_cast<DWORD>(GetTickCount()), m.time);
+    // The time it was posted: the tick count then (on the virtual clock, now).
+    const DWORD now = GetTickCount();
+    EXPECT_LE(m.time, now);
+    EXPECT_LT(now - m.time, 5000u);
     // Dispatch calls the window procedure.
     clear();
     ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
@@ -43,7 +46,7 @@ TEST_F(Messages, PeekFiltersByWindowAndRangeAndRemovesOnlyWhenAsked) {
     EXPECT_TRUE(drain().empty());
 }
 
-TEST_F(Messages, QuitComesLastWhateverTheFilterAndGetMessageDoesNotHang) {
+TEST_F(Messages, QuitComesLastWhateverTheFilter) {
     HWND h = make(WS_POPUP);
     PostQuitMessage(3);
     PostMessageW(h, WM_USER, 0, 0);
@@ -53,9 +56,12 @@ TEST_F(Messages, QuitComesLastWhateverTheFilterAndGetMessageDoesNotHang) {
     EXPECT_EQ(FALSE, GetMessageW(&m, h, WM_USER, WM_USER));
     EXPECT_EQ(static_cast<UINT>(WM_QUIT), m.message);
     EXPECT_EQ(3u, m.wParam);
+#ifndef _WIN32
+    // Nothing can arrive any more: the substitute fails where Win32 would wait forever.
     SetLastError(0);
     EXPECT_EQ(-1, GetMessageW(&m, nullptr, 0, 0));
     EXPECT_EQ(static_cast<DWORD>(ERROR_TIMEOUT), GetLastError());
+#endif
 }
 
 TEST_F(Messages, ThreadTimersGetFreshIdsAndAreReplacedByTheirOwnId) {
@@ -67,11 +73,14 @@ TEST_F(Messages, ThreadTimersGetFreshIdsAndAreReplacedByTheirOwnId) {
     EXPECT_NE(a, b);
     EXPECT_NE(5u, a);
     EXPECT_EQ(b, SetTimer(nullptr, b, 300, nullptr));  // replaced: same id, new interval
-    ULONGLONG start = kvsim_clock();
+#ifndef _WIN32
+    const ULONGLONG start = kvsim_clock();
+#endif
     MSG m;
-    ASSERT_EQ(TRUE, GetMessageW(&m, nullptr, 0, 0));
+    ASSERT_EQ(TRUE, GetMessageW(&m, nullptr, WM_TIMER, WM_TIMER));
     EXPECT_EQ(a, m.wParam);
     EXPECT_EQ(nullptr, m.hwnd);
+#ifndef _WIN32
     EXPECT_EQ(start + 100, kvsim_clock());
     ASSERT_EQ(TRUE, GetMessageW(&m, nullptr, 0, 0));
     EXPECT_EQ(a, m.wParam);
@@ -80,6 +89,7 @@ TEST_F(Messages, ThreadTimersGetFreshIdsAndAreReplacedByTheirOwnId) {
     EXPECT_EQ(start + 300, kvsim_clock());
     ASSERT_EQ(TRUE, GetMessageW(&m, nullptr, 0, 0));
     EXPECT_EQ(b, m.wParam);
+#endif
     EXPECT_TRUE(KillTimer(nullptr, a));
     EXPECT_FALSE(KillTimer(nullptr, a));
     EXPECT_TRUE(KillTimer(nullptr, b));
@@ -93,13 +103,15 @@ TEST_F(Messages, WindowTimersAreKeyedByWindowAndIdAndClampedToTenMilliseconds) {
     EXPECT_EQ(7u, SetTimer(other, 7, 1, nullptr));
     EXPECT_EQ(7u, SetTimer(h, 7, 250, nullptr));  // replaces the first
     clear();
+#ifndef _WIN32
     ULONGLONG start = kvsim_clock();
     // Other tests' windows may share the loop, so count what reached ours.
     EXPECT_GE(kvsim_pump(255), 25 + 1);  // other: every 10 ms; h: once, at 250
     EXPECT_EQ(start + 255, kvsim_clock());
     EXPECT_EQ(std::vector<UINT>(25, WM_TIMER), msgs(other));
     EXPECT_EQ(std::vector<UINT>{WM_TIMER}, msgs(h));
-    EXPECT_EQ(7u, find(h, WM_TIMER)->wp);
+    EXPECT_EQ(7u, got(h, WM_TIMER).wp);
+#endif
     EXPECT_TRUE(KillTimer(other, 7));
     EXPECT_FALSE(KillTimer(other, 7));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
@@ -108,8 +120,8 @@ TEST_F(Messages, WindowTimersAreKeyedByWindowAndIdAndClampedToTenMilliseconds) {
 
 TEST_F(Messages, WmTimerWaitsForAnEmptyQueueAndIsNeverPendingTwice) {
     HWND h = make(WS_POPUP);
-    SetTimer(h, 1, 10, nullptr);
-    kvsim_advance(10);
+    SetTimer(h, 1, 100, nullptr);
+    let_time_pass(150);
     PostMessageW(h, WM_USER, 0, 0);
     MSG m;
     ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
@@ -117,8 +129,8 @@ TEST_F(Messages, WmTimerWaitsForAnEmptyQueueAndIsNeverPendingTwice) {
     ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(static_cast<UINT>(WM_TIMER), m.message);
     EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
-    // Five periods pass while nobody looks: still one WM_TIMER.
-    kvsim_advance(50);
+    // Several periods pass while nobody looks: still one WM_TIMER.
+    let_time_pass(350);
     ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE));
     ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE));
     std::vector<MSG> all = drain();
@@ -126,19 +138,35 @@ TEST_F(Messages, WmTimerWaitsForAnEmptyQueueAndIsNeverPendingTwice) {
     EXPECT_EQ(static_cast<UINT>(WM_TIMER), all[0].message);
 }
 
-TEST_F(Messages, KillTimerLeavesAQueuedWmTimer) {
+TEST_F(Messages, KillingOrResettingATimerDropsItsWaitingWmTimer) {
     HWND h = make(WS_POPUP);
-    SetTimer(h, 2, 10, nullptr);
-    kvsim_advance(10);
-    MSG m;
-    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE));  // the WM_TIMER is now queued
-    ASSERT_TRUE(KillTimer(h, 2));
-    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(static_cast<UINT>(WM_TIMER), m.message);
-    EXPECT_EQ(2u, m.wParam);
-    kvsim_advance(100);
-    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    for (bool kill : {true, false}) {
+        SCOPED_TRACE(kill ? "KillTimer" : "SetTimer again");
+        SetTimer(h, 2, 100, nullptr);
+        let_time_pass(150);
+        MSG m;
+        ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE));  // a WM_TIMER waits
+        EXPECT_EQ(static_cast<UINT>(WM_TIMER), m.message);
+        if (kill)
+            ASSERT_TRUE(KillTimer(h, 2));
+        else
+            ASSERT_EQ(2u, SetTimer(h, 2, 1000, nullptr));  // starts over
+        EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    }
+    KillTimer(h, 2);
 }
+
+TEST_F(Messages, DestroyWindowKillsItsTimersAndDropsItsQueuedMessages) {
+    HWND h = make(WS_POPUP);
+    SetTimer(h, 3, 10, nullptr);
+    PostMessageW(h, WM_USER, 0, 0);
+    DestroyWindow(h);
+    let_time_pass(100);
+    for (const MSG& m : drain()) EXPECT_NE(h, m.hwnd) << m.message;
+}
+
+#ifndef _WIN32
+// The virtual clock and simulated threads: the substitute's own.
 
 std::vector<std::pair<UINT_PTR, DWORD>> g_fired;
 void CALLBACK on_timer(HWND, UINT msg, UINT_PTR id, DWORD now) {
@@ -162,15 +190,6 @@ TEST_F(Messages, PumpRunsTimersInTimeOrderAndCallsTimerProcsWithTheTickCount) {
               g_fired);
     EXPECT_EQ(start + 100, GetTickCount());
     EXPECT_EQ(static_cast<ULONGLONG>(GetTickCount()), GetTickCount64() & 0xFFFFFFFFull);
-}
-
-TEST_F(Messages, DestroyWindowKillsItsTimersAndDropsItsQueuedMessages) {
-    HWND h = make(WS_POPUP);
-    SetTimer(h, 3, 10, nullptr);
-    PostMessageW(h, WM_USER, 0, 0);
-    DestroyWindow(h);
-    kvsim_advance(100);
-    for (const MSG& m : drain()) EXPECT_NE(h, m.hwnd) << m.message;
 }
 
 TEST_F(Messages, PostedMessagesOfSimulatedThreadsRunAsThatThread) {
@@ -201,6 +220,7 @@ TEST_F(Messages, PostedMessagesOfSimulatedThreadsRunAsThatThread) {
     DestroyWindow(h);
     kvsim_pop_identity();
 }
+#endif
 
 }  // namespace
 }  // namespace kvtest

@@ -1,14 +1,31 @@
 // Processes, threads, identities and the work of other real threads.
 #include "recorder.hpp"
 
-#include <unistd.h>
-
 #include <thread>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace kvtest {
 namespace {
 
 class Processes : public SubstituteTest {};
+
+TEST_F(Processes, AnotherRealThreadCanPostToOurWindows) {
+    HWND h = make(WS_POPUP);
+    clear();
+    std::thread([h] {
+        for (int i = 0; i < 100; ++i) PostMessageW(h, WM_USER, static_cast<WPARAM>(i), 0);
+    }).join();
+    EXPECT_GE(dispatch_waiting(), 100);
+    std::vector<UINT> expected(100, WM_USER);
+    EXPECT_EQ(expected, msgs(h));
+    EXPECT_EQ(99u, message_log().back().wp);
+}
+
+#ifndef _WIN32
+// Where the ids come from, and the simulated processes: the substitute's own.
 
 TEST_F(Processes, RealIdsComeFromTheSystem) {
     EXPECT_EQ(static_cast<DWORD>(getpid()), GetCurrentProcessId());
@@ -49,7 +66,7 @@ TEST_F(Processes, SimulatedProcessesOwnTheWindowsCreatedAsThem) {
     EXPECT_EQ(pid, owner_pid);
     WCHAR path[64];
     EXPECT_EQ(32u, kvsim_process_path(pid, path, 64));
-    EXPECT_EQ(std::u16string(u"C:\\Program Files\\Other\\other.exe"), std::u16string(path));
+    EXPECT_EQ(std::u16string(u"C:\\Program Files\\Other\\other.exe"), u16(path));
 
     HANDLE own = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, GetCurrentProcessId());
     HANDLE other = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
@@ -79,18 +96,7 @@ TEST_F(Processes, TheCaptionOfAnotherProcessIsReadWithoutAMessage) {
     DestroyWindow(h);
     kvsim_pop_identity();
 }
-
-TEST_F(Processes, AnotherRealThreadCanPostToOurWindows) {
-    HWND h = make(WS_POPUP);
-    clear();
-    std::thread([h] {
-        for (int i = 0; i < 100; ++i) PostMessageW(h, WM_USER, static_cast<WPARAM>(i), 0);
-    }).join();
-    EXPECT_GE(kvsim_pump(0), 100);
-    std::vector<UINT> expected(100, WM_USER);
-    EXPECT_EQ(expected, msgs(h));
-    EXPECT_EQ(99u, message_log().back().wp);
-}
+#endif
 
 }  // namespace
 }  // namespace kvtest

@@ -3,6 +3,12 @@
 // messages itself. The fixture destroys what a test created, drains the
 // queue and kills its timers, since the substitute's state lasts for the
 // whole test binary.
+//
+// The same tests are built for Windows and run against real Win32
+// (test/conformance). What only the substitute has — the virtual clock,
+// simulated processes, acting as another thread — is compiled only where
+// _WIN32 is not defined; let_time_pass and dispatch_waiting below stand for
+// the clock in tests that run on both.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,9 +21,46 @@
 #include <vector>
 
 #include "platform/win32.hpp"
+#ifndef _WIN32
 #include "platform/substitute/sim_control.hpp"
+#endif
 
 namespace kvtest {
+
+// UTF-16 text as a std::u16string, and a u"" literal where a WCHAR pointer
+// is expected: WCHAR is char16_t in the substitute and wchar_t on Windows.
+inline std::u16string u16(const WCHAR* s) {
+    return s ? std::u16string(reinterpret_cast<const char16_t*>(s)) : std::u16string();
+}
+inline const WCHAR* W(const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); }
+
+// Lets at least `ms` milliseconds pass without running the message loop:
+// the virtual clock moves in the substitute, real time on Windows.
+inline void let_time_pass(DWORD ms) {
+#ifdef _WIN32
+    Sleep(ms);
+#else
+    kvsim_advance(ms);
+#endif
+}
+
+// Dispatches every message waiting for this thread (and, in the substitute,
+// for its simulated threads); answers how many were dispatched.
+inline int dispatch_waiting() {
+#ifdef _WIN32
+    int n = 0;
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) continue;
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+        ++n;
+    }
+    return n;
+#else
+    return kvsim_pump(0);
+#endif
+}
 
 struct Logged {
     HWND hwnd;
@@ -36,6 +79,37 @@ inline std::vector<Logged>& message_log() {
     return log;
 }
 
+// Messages of what the substitute does not model are left out of the log:
+// painting (and whatever its default handling sends, like the WM_GETTEXT of a
+// caption being drawn), the input method and the palette. Drawing the
+// non-client area on activation belongs to painting too.
+inline bool unmodelled(UINT msg) {
+    switch (msg) {
+        case WM_PAINT:
+        case WM_NCPAINT:
+        case WM_ERASEBKGND:
+        case WM_SYNCPAINT:
+        case WM_IME_SETCONTEXT:
+        case WM_IME_NOTIFY:
+        case WM_QUERYNEWPALETTE:
+        case WM_PALETTEISCHANGING:
+        case WM_PALETTECHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+inline bool draws(UINT msg) {
+    return msg == WM_PAINT || msg == WM_NCPAINT || msg == WM_ERASEBKGND || msg == WM_SYNCPAINT ||
+           msg == WM_NCACTIVATE;
+}
+
+inline int& drawing_depth() {
+    static int depth = 0;
+    return depth;
+}
+
 inline Handler& handler() {
     static Handler h;
     return h;
@@ -45,10 +119,44 @@ inline LRESULT CALLBACK record_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     WINDOWPOS pos{};
     if ((msg == WM_WINDOWPOSCHANGING || msg == WM_WINDOWPOSCHANGED) && lp)
         pos = *reinterpret_cast<WINDOWPOS*>(lp);
-    message_log().push_back(Logged{hwnd, msg, wp, lp, pos});
+    if (drawing_depth() == 0 && !unmodelled(msg)) message_log().push_back(Logged{hwnd, msg, wp, lp, pos});
     LRESULT result = 0;
     if (handler() && handler()(hwnd, msg, wp, lp, &result)) return result;
-    return DefWindowProcW(hwnd, msg, wp, lp);
+    const bool drawing = draws(msg);
+    if (drawing) ++drawing_depth();
+    result = DefWindowProcW(hwnd, msg, wp, lp);
+    if (drawing) --drawing_depth();
+    return result;
+}
+
+// True under Wine, where a few answers differ from those Windows documents;
+// the tests name each such place.
+inline bool running_on_wine() {
+#ifdef _WIN32
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
+// The work area of the primary screen.
+inline RECT work_area() {
+    RECT r{};
+#ifdef _WIN32
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+#else
+    kvsim_get_work_area(&r);
+#endif
+    return r;
+}
+
+// How far the window rectangle of a style reaches beyond its client area
+// (left, top, right, bottom), as AdjustWindowRectEx tells.
+inline RECT frame_of(DWORD style, DWORD ex = 0, BOOL menu = FALSE) {
+    RECT r{0, 0, 0, 0};
+    AdjustWindowRectEx(&r, style, menu, ex);
+    return RECT{-r.left, -r.top, r.right, r.bottom};
 }
 
 constexpr const WCHAR* kRecorder = KV_TEXT("KvRecorder");
@@ -125,6 +233,15 @@ class SubstituteTest : public ::testing::Test {
         for (const Logged& l : message_log())
             if (l.hwnd == h && l.msg == msg) return &l;
         return nullptr;
+    }
+
+    // The first `msg` that reached a window; when none did, a failure and a
+    // blank entry (the message may be missing on another Win32).
+    static const Logged& got(HWND h, UINT msg) {
+        if (const Logged* l = find(h, msg)) return *l;
+        ADD_FAILURE() << "message 0x" << std::hex << msg << " never reached the window";
+        static const Logged none{};
+        return none;
     }
 
     static RECT window_rect(HWND h) {

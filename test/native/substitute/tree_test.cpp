@@ -94,11 +94,13 @@ TEST_F(Tree, FindWindowExSearchesDirectChildrenWithoutRegardToCase) {
     EXPECT_EQ(root, FindWindowExW(nullptr, nullptr, nullptr, KV_TEXT("Root Title")));
     WNDCLASSEXW wc{};
     ATOM atom = static_cast<ATOM>(GetClassInfoExW(nullptr, KV_TEXT("Static"), &wc));
-    EXPECT_EQ(s1, FindWindowExW(root, nullptr, MAKEINTATOM(atom), nullptr));
+    EXPECT_EQ(s1, FindWindowExW(root, nullptr, reinterpret_cast<LPCWSTR>(MAKEINTATOM(atom)), nullptr));
     EXPECT_EQ(r1, GetWindow(s1, GW_HWNDNEXT));
     EXPECT_EQ(s2, GetWindow(s1, GW_HWNDLAST));
     EXPECT_EQ(r1, GetWindow(s2, GW_HWNDPREV));
-    EXPECT_EQ(root, GetWindow(root, GW_ENABLEDPOPUP));
+    // Without an enabled popup of its own, GW_ENABLEDPOPUP answers the window
+    // itself (Wine answers NULL).
+    EXPECT_EQ(running_on_wine() ? nullptr : root, GetWindow(root, GW_ENABLEDPOPUP));
 }
 
 }  // namespace

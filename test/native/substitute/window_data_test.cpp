@@ -46,23 +46,27 @@ TEST_F(WindowData, StyleChangeSendsChangingThenChangedAndKeepsTheEditedStyle) {
     STYLESTRUCT changing{}, changed{};
     handler() = [&](HWND, UINT msg, WPARAM wp, LPARAM lp, LRESULT*) {
         auto* ss = reinterpret_cast<STYLESTRUCT*>(lp);
-        if (msg == WM_STYLECHANGING && wp == static_cast<WPARAM>(static_cast<LONG_PTR>(GWL_STYLE))) {
-            changing = *ss;
+        if (msg == WM_STYLECHANGING) changing = *ss;
+        if (msg == WM_STYLECHANGING && wp == static_cast<WPARAM>(static_cast<LONG_PTR>(GWL_STYLE)))
             ss->styleNew &= ~static_cast<DWORD>(WS_DISABLED);  // refuse to be disabled this way
-        }
         if (msg == WM_STYLECHANGED) changed = *ss;
         return false;
     };
     clear();
     const DWORD old_style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+    EXPECT_EQ(static_cast<DWORD>(WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS), old_style);
     EXPECT_EQ(static_cast<LONG>(old_style),
               SetWindowLongW(h, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_CAPTION | WS_DISABLED)));
     EXPECT_EQ((std::vector<UINT>{WM_STYLECHANGING, WM_STYLECHANGED}), msgs(h));
     EXPECT_EQ(old_style, changing.styleOld);
     EXPECT_EQ(static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_DISABLED), changing.styleNew);
     EXPECT_EQ(old_style, changed.styleOld);
-    EXPECT_EQ(static_cast<DWORD>(WS_POPUP | WS_CAPTION), changed.styleNew);
-    EXPECT_EQ(static_cast<LONG>(WS_POPUP | WS_CAPTION), GetWindowLongW(h, GWL_STYLE));
+    // A top-level window keeps WS_CLIPSIBLINGS whatever the new style says.
+    const DWORD kept = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS;
+    EXPECT_EQ(kept, changed.styleNew);
+    EXPECT_EQ(static_cast<LONG>(kept), GetWindowLongW(h, GWL_STYLE));
+    // A dialog frame (part of the caption) brings WS_EX_WINDOWEDGE with it.
+    EXPECT_EQ(static_cast<LONG>(WS_EX_WINDOWEDGE), GetWindowLongW(h, GWL_EXSTYLE));
 
     // Flipping WS_VISIBLE directly shows nothing: no show or position messages.
     clear();
@@ -75,41 +79,53 @@ TEST_F(WindowData, StyleChangeSendsChangingThenChangedAndKeepsTheEditedStyle) {
     EXPECT_EQ((RECT{0, 0, 200 - 2, 150 - 2}), before);
     SetWindowPos(h, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    EXPECT_EQ((RECT{0, 0, 200 - 6, 150 - 6 - 23}), client_rect(h));
+    const RECT f = frame_of(WS_POPUP | WS_CAPTION);
+    EXPECT_EQ((RECT{0, 0, 200 - f.left - f.right, 150 - f.top - f.bottom}), client_rect(h));
 
+    // WS_EX_WINDOWEDGE follows the frame, whatever the extended style asks for.
     clear();
     SetWindowLongPtrW(h, GWL_EXSTYLE, WS_EX_CLIENTEDGE);
-    const Logged* ex = find(h, WM_STYLECHANGING);
-    ASSERT_TRUE(ex);
-    EXPECT_EQ(static_cast<WPARAM>(static_cast<LONG_PTR>(GWL_EXSTYLE)), ex->wp);
+    const Logged& ex = got(h, WM_STYLECHANGING);
+    EXPECT_EQ(static_cast<WPARAM>(static_cast<LONG_PTR>(GWL_EXSTYLE)), ex.wp);
+    EXPECT_EQ(static_cast<DWORD>(WS_EX_CLIENTEDGE), changing.styleNew);
+    EXPECT_EQ(static_cast<DWORD>(WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE), changed.styleNew);
+    EXPECT_EQ(WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE, GetWindowLongPtrW(h, GWL_EXSTYLE));
+    SetWindowLongPtrW(h, GWL_STYLE, WS_POPUP);
     EXPECT_EQ(WS_EX_CLIENTEDGE, GetWindowLongPtrW(h, GWL_EXSTYLE));
+
+    // Only ShowWindow takes a window out of WS_MINIMIZE.
+    ShowWindow(h, SW_SHOWMINNOACTIVE);
+    SetWindowLongPtrW(h, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+    EXPECT_TRUE(IsIconic(h));
+    ShowWindow(h, SW_SHOWNOACTIVATE);
+    EXPECT_FALSE(IsIconic(h));
 }
 
 TEST_F(WindowData, TextGoesThroughWmSetTextAndWmGetText) {
     HWND h = make(WS_POPUP, nullptr, RECT{0, 0, 10, 10}, 0, 0, KV_TEXT("initial"));
     WCHAR buf[64];
     EXPECT_EQ(7, GetWindowTextW(h, buf, 64));
-    EXPECT_EQ(std::u16string(u"initial"), std::u16string(buf));
+    EXPECT_EQ(std::u16string(u"initial"), u16(buf));
     clear();
     ASSERT_TRUE(SetWindowTextW(h, KV_TEXT("Untitled - Model")));
     const Logged* set = find(h, WM_SETTEXT);
     ASSERT_TRUE(set);
-    EXPECT_EQ(std::u16string(u"Untitled - Model"), std::u16string(reinterpret_cast<const WCHAR*>(set->lp)));
+    EXPECT_EQ(std::u16string(u"Untitled - Model"), u16(reinterpret_cast<const WCHAR*>(set->lp)));
     EXPECT_EQ(16, GetWindowTextLengthW(h));
     EXPECT_EQ(5, GetWindowTextW(h, buf, 6));  // truncated, NUL included in the count given
-    EXPECT_EQ(std::u16string(u"Untit"), std::u16string(buf));
+    EXPECT_EQ(std::u16string(u"Untit"), u16(buf));
     EXPECT_EQ((std::vector<UINT>{WM_SETTEXT, WM_GETTEXTLENGTH, WM_GETTEXT}), msgs(h));
     // A handler can answer with its own text.
     handler() = [](HWND, UINT msg, WPARAM, LPARAM lp, LRESULT* r) {
         if (msg != WM_GETTEXT) return false;
         auto* out = reinterpret_cast<WCHAR*>(lp);
-        out[0] = u'Q';
+        out[0] = 'Q';
         out[1] = 0;
         *r = 1;
         return true;
     };
     EXPECT_EQ(1, GetWindowTextW(h, buf, 64));
-    EXPECT_EQ(std::u16string(u"Q"), std::u16string(buf));
+    EXPECT_EQ(std::u16string(u"Q"), u16(buf));
     EXPECT_EQ(16, InternalGetWindowText(h, buf, 64));
     // A NULL text clears it.
     handler() = nullptr;
@@ -191,7 +207,16 @@ TEST_F(WindowData, ClassFieldsAreSharedByTheWindowsOfTheClass) {
     EXPECT_EQ(reinterpret_cast<LRESULT>(i1),
               SendMessageW(a, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(i2)));
     EXPECT_EQ(reinterpret_cast<LRESULT>(i2), SendMessageW(a, WM_GETICON, ICON_BIG, 0));
+#ifndef _WIN32
+    // Without a small icon, Win32 answers ICON_SMALL2 with one it makes from the
+    // big icon; the substitute answers with the big icon itself.
     EXPECT_EQ(reinterpret_cast<LRESULT>(i2), SendMessageW(a, WM_GETICON, ICON_SMALL2, 0));
+#endif
+    HICON i3 = reinterpret_cast<HICON>(static_cast<uintptr_t>(0x1003));
+    EXPECT_EQ(0, SendMessageW(a, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(i3)));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(i3), SendMessageW(a, WM_GETICON, ICON_SMALL, 0));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(i3), SendMessageW(a, WM_GETICON, ICON_SMALL2, 0));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(i2), SendMessageW(a, WM_GETICON, ICON_BIG, 0));
 }
 
 }  // namespace
