@@ -86,17 +86,7 @@ module Geom
     end
     return check_border ? true : false if on_border
 
-    inside = false
-    j = pts.size - 1
-    pts.each_with_index do |a, i|
-      b = pts[j]
-      if (a[1] > p[1]) != (b[1] > p[1]) &&
-         p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0]
-        inside = !inside
-      end
-      j = i
-    end
-    inside
+    KavroSim::Host::Polygon2d.odd_crossings?(p, pts)
   end
 
   # weight1 · point1 + weight2 · point2.

@@ -92,19 +92,24 @@ module KavroSim
       def classify(p, loops)
         return :on if on_boundary?(p, loops)
 
-        inside = false
-        loops.each do |loop|
-          j = loop.size - 1
-          loop.each_with_index do |a, i|
-            b = loop[j]
-            if (a[1] > p[1]) != (b[1] > p[1]) &&
-               p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0]
-              inside = !inside
-            end
-            j = i
-          end
-        end
+        inside = loops.count { |loop| odd_crossings?(p, loop) }.odd?
         inside ? :inside : :outside
+      end
+
+      # Whether a ray from p towards +x crosses the loop an odd number of
+      # times (only x and y of the points are read).
+      def odd_crossings?(p, loop)
+        inside = false
+        j = loop.size - 1
+        loop.each_with_index do |a, i|
+          b = loop[j]
+          if (a[1] > p[1]) != (b[1] > p[1]) &&
+             p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0]
+            inside = !inside
+          end
+          j = i
+        end
+        inside
       end
 
       # Whether segments a-b and c-d cross at a point inside both (touching
