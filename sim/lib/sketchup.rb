@@ -6,6 +6,7 @@
 require "kavro_sim/host"
 
 require "geom/coord"
+require "geom/point_grid"
 require "geom/point3d"
 require "geom/vector3d"
 require "geom/transformation"

@@ -253,13 +253,6 @@ class GeometryPointsTest < Minitest::Test
       -> { G.points_coplanar?(polygon + [[0, 0, 1]]) },
       -> { G.calc_face_centre(face).to_a }
     ]
-    expected = calls.map(&:call)
-    GC.stress = true
-    begin
-      actual = calls.map(&:call)
-    ensure
-      GC.stress = false
-    end
-    assert_equal expected, actual
+    assert_equal calls.map(&:call), KavroTest.answers_under_gc_stress(calls)
   end
 end

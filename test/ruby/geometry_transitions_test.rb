@@ -242,13 +242,6 @@ class GeometryTransitionsTest < Minitest::Test
       -> { G.get_points_on_circle3d([1, 1, 1], [1, 2, 3], 2, 12).map(&:to_a) },
       -> { G.transition_transformation(TR.scaling(2), TR.rotation([1, 0, 0], [0, 1, 0], 1), 0.4).to_a }
     ]
-    expected = calls.map(&:call)
-    GC.stress = true
-    begin
-      actual = calls.map(&:call)
-    ensure
-      GC.stress = false
-    end
-    assert_equal expected, actual
+    assert_equal calls.map(&:call), KavroTest.answers_under_gc_stress(calls)
   end
 end

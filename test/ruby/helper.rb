@@ -46,6 +46,15 @@ module KavroTest
     File.join(scratch_dir, "dir-#{next_serial}").tap { |dir| Dir.mkdir(dir) }
   end
 
+  # The answers of the calls made again with a garbage collection at every
+  # allocation, to compare with the answers made without.
+  def answers_under_gc_stress(calls)
+    GC.stress = true
+    calls.map(&:call)
+  ensure
+    GC.stress = false
+  end
+
   def next_serial
     @serial = (@serial || 0) + 1
   end

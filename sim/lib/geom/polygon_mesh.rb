@@ -26,7 +26,7 @@ module Geom
       @points = []
       @polygons = []
       @uvs = { true => [], false => [] }
-      @grid = Hash.new { |h, k| h[k] = [] }
+      rebuild_grid
     end
 
     def initialize_copy(other)
@@ -45,8 +45,7 @@ module Geom
       return found if found
 
       @points << p
-      @grid[cell(p)] << @points.size
-      @points.size
+      @grid.add(@points.size)
     end
 
     # Index of the point within tolerance, or 0.
@@ -162,32 +161,14 @@ module Geom
       index.is_a?(Integer) && index != 0 && index.abs <= list.size
     end
 
-    def cell(p)
-      p.map { |v| (v / C::TOLERANCE).floor }
-    end
-
     # The lowest index of a stored point within tolerance of p.
     def find(p)
-      cx, cy, cz = cell(p)
-      best = nil
-      (-1..1).each do |dx|
-        (-1..1).each do |dy|
-          (-1..1).each do |dz|
-            key = [cx + dx, cy + dy, cz + dz]
-            next unless @grid.key?(key)
-
-            @grid[key].each do |i|
-              best = i if C.same_point?(@points[i - 1], p) && (best.nil? || i < best)
-            end
-          end
-        end
-      end
-      best
+      @grid.find(p)
     end
 
     def rebuild_grid
-      @grid = Hash.new { |h, k| h[k] = [] }
-      @points.each_with_index { |p, i| @grid[cell(p)] << i + 1 }
+      @grid = KavroSim::Host::PointGrid.new { |index| @points[index - 1] }
+      (1..@points.size).each { |index| @grid.add(index) }
     end
 
     # Newell's method: a unit normal that also suits non-planar polygons.

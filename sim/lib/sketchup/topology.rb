@@ -13,33 +13,13 @@ module Sketchup
 
     # ------------------------------------------------------------ vertices
 
-    # Vertices are filed in a grid of cells one tolerance wide, so a lookup
-    # only looks at the cells around a point.
+    # Vertices are filed by position, so a lookup only looks at the vertices near a point.
     def vertex_grid
-      @vertex_grid ||= Hash.new { |h, k| h[k] = [] }
-    end
-
-    def grid_cell(p)
-      p.map { |c| (c / C::TOLERANCE).floor }
+      @vertex_grid ||= KavroSim::Host::PointGrid.new { |v| v.send(:xyz) }
     end
 
     def find_vertex(p)
-      cx, cy, cz = grid_cell(p)
-      grid = vertex_grid
-      best = nil
-      (-1..1).each do |dx|
-        (-1..1).each do |dy|
-          (-1..1).each do |dz|
-            key = [cx + dx, cy + dy, cz + dz]
-            next unless grid.key?(key)
-
-            grid[key].each do |v|
-              best = v if C.same_point?(v.send(:xyz), p) && (best.nil? || v.entityID < best.entityID)
-            end
-          end
-        end
-      end
-      best
+      vertex_grid.find(p, &:entityID)
     end
 
     def vertex_at(p)
@@ -49,7 +29,7 @@ module Sketchup
     def new_vertex(p)
       v = Vertex.send(:new, self, p)
       @vertices << v
-      vertex_grid[grid_cell(v.send(:xyz))] << v
+      vertex_grid.add(v)
       v
     end
 
@@ -57,8 +37,7 @@ module Sketchup
       return unless vertex.send(:edge_list).empty?
 
       @vertices.delete(vertex)
-      cell = vertex_grid[grid_cell(vertex.send(:xyz))]
-      cell.delete(vertex)
+      vertex_grid.delete(vertex)
       vertex.send(:mark_deleted!)
     end
 
