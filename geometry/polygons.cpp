@@ -84,18 +84,9 @@ VALUE get_unique_points(VALUE, VALUE points) {
     return rb_funcall(mesh, host.ids.points, 0);
 }
 
-VALUE points_collinear(VALUE, VALUE points) {
-    expect_array(points, kExpectedArray);
-    VALUE mesh = merge_points(points);
-    const long n = count_points(mesh);
-    if (n <= 2) return Qtrue;
-    VALUE store = 0;
-    PointReader reader{mesh, rb_ary_new_capa(n), ALLOCV_N(Vector3, store, n), 0};
-    Vector3 d;
-    const long off = first_off_line(reader, n, d);
-    ALLOCV_END(store);
-    RB_GC_GUARD(mesh);
-    return off == 0 ? Qtrue : Qfalse;
+// Collinear exactly when no three of the merged points span a plane.
+VALUE points_collinear(VALUE self, VALUE points) {
+    return NIL_P(get_noncollinear_points(self, points)) ? Qtrue : Qfalse;
 }
 
 VALUE get_noncollinear_points(VALUE, VALUE points) {
