@@ -3,6 +3,8 @@
 // visited, stopping at the first match. Nothing is cached between calls.
 
 #include "core/args.hpp"
+#include "core/define.hpp"
+#include "core/kavro_functions.hpp"
 #include "core/host_cache.hpp"
 
 namespace kv {
@@ -71,11 +73,13 @@ VALUE get_entity_by_id(VALUE, VALUE id_value) {
     return Qnil;
 }
 
+const Function kFunctions[] = {
+    fn<1>("get_entity_by_id", get_entity_by_id),
+    fn<1>("get_top_entity_by_id", get_top_entity_by_id),
+};
+
 }  // namespace
 
-void define_entity_lookup_functions(VALUE mKavro) {
-    rb_define_module_function(mKavro, "get_entity_by_id", get_entity_by_id, 1);
-    rb_define_module_function(mKavro, "get_top_entity_by_id", get_top_entity_by_id, 1);
-}
+void define_entity_lookup_functions(VALUE mKavro) { define_module_functions(mKavro, kFunctions); }
 
 }  // namespace kv

@@ -1,20 +1,28 @@
-// The extension's entry. Ruby calls Init_<file name>, so the library exports
-// the entry under every name it is shipped as; each forwards to one function.
+// The extension's entry: the whole load, in order. Ruby calls
+// Init_<file name>, so the library exports the entry under every name it is
+// shipped as; each forwards to one function.
 
+#include "core/export.hpp"
+#include "core/host_cache.hpp"
+#include "core/kavro_functions.hpp"
 #include "core/modules.hpp"
-
-#if defined(_WIN32)
-#define KV_EXPORT extern "C" __declspec(dllexport)
-#else
-#define KV_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
 
 namespace kv {
 namespace {
 
 void entry() {
     VALUE mKavro = rb_define_module("KAVRO");
-    init_kavro_functions(mKavro);  // runs the geometry, group and text initialisers itself
+    fill_host_cache();  // a missing host class raises NameError out of the require
+
+    // 1. The functions of KAVRO itself.
+    define_inspection_functions(mKavro);
+    define_numeric_functions(mKavro);
+    define_entity_lookup_functions(mKavro);
+    // 2-4. Pure computation over the host's values.
+    init_geometry(mKavro);
+    init_group(mKavro);
+    init_multi_line_text(mKavro);
+    // 5-15. The rest, in name order.
     init_cursor(mKavro);
     init_dll(mKavro);
     init_keyboard(mKavro);

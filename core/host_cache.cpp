@@ -1,5 +1,7 @@
 #include "core/host_cache.hpp"
 
+#include "core/gc_root.hpp"
+
 namespace kv {
 
 HostCache host;
@@ -8,30 +10,41 @@ namespace {
 
 VALUE const_at(VALUE scope, const char* name) { return rb_const_get_at(scope, rb_intern(name)); }
 
+// Every value of the cache is kept in a slot registered as a root before it
+// is filled: a plug-in may remove a host constant (the class would be freed
+// under us) and compaction would move it.
+// The slots are registered on the first filling only.
+bool slots_pinned = false;
+
+void keep(VALUE& slot, VALUE value) {
+    if (!slots_pinned) pin_root(&slot);
+    slot = value;
+}
+
 void look_up_classes(HostClasses& c) {
-    c.mSketchup = rb_const_get(rb_cObject, rb_intern("Sketchup"));
-    c.cColor = const_at(c.mSketchup, "Color");
-    c.cGroup = const_at(c.mSketchup, "Group");
-    c.cEntities = const_at(c.mSketchup, "Entities");
-    c.cEntity = const_at(c.mSketchup, "Entity");
-    c.cDrawingelement = const_at(c.mSketchup, "Drawingelement");
-    c.cComponentInstance = const_at(c.mSketchup, "ComponentInstance");
-    c.cComponentDefinition = const_at(c.mSketchup, "ComponentDefinition");
-    c.cModel = const_at(c.mSketchup, "Model");
-    c.cCamera = const_at(c.mSketchup, "Camera");
-    c.cText = const_at(c.mSketchup, "Text");
-    c.cFace = const_at(c.mSketchup, "Face");
-    c.cEdge = const_at(c.mSketchup, "Edge");
-    c.cConstructionPoint = const_at(c.mSketchup, "ConstructionPoint");
-    c.cConstructionLine = const_at(c.mSketchup, "ConstructionLine");
-    c.cMaterial = const_at(c.mSketchup, "Material");
-    c.cLanguageHandler = rb_const_get(rb_cObject, rb_intern("LanguageHandler"));
-    c.mGeom = rb_const_get(rb_cObject, rb_intern("Geom"));
-    c.cPoint3d = const_at(c.mGeom, "Point3d");
-    c.cVector3d = const_at(c.mGeom, "Vector3d");
-    c.cTransformation = const_at(c.mGeom, "Transformation");
-    c.cBoundingBox = const_at(c.mGeom, "BoundingBox");
-    c.cPolygonMesh = const_at(c.mGeom, "PolygonMesh");
+    keep(c.mSketchup, rb_const_get(rb_cObject, rb_intern("Sketchup")));
+    keep(c.cColor, const_at(c.mSketchup, "Color"));
+    keep(c.cGroup, const_at(c.mSketchup, "Group"));
+    keep(c.cEntities, const_at(c.mSketchup, "Entities"));
+    keep(c.cEntity, const_at(c.mSketchup, "Entity"));
+    keep(c.cDrawingelement, const_at(c.mSketchup, "Drawingelement"));
+    keep(c.cComponentInstance, const_at(c.mSketchup, "ComponentInstance"));
+    keep(c.cComponentDefinition, const_at(c.mSketchup, "ComponentDefinition"));
+    keep(c.cModel, const_at(c.mSketchup, "Model"));
+    keep(c.cCamera, const_at(c.mSketchup, "Camera"));
+    keep(c.cText, const_at(c.mSketchup, "Text"));
+    keep(c.cFace, const_at(c.mSketchup, "Face"));
+    keep(c.cEdge, const_at(c.mSketchup, "Edge"));
+    keep(c.cConstructionPoint, const_at(c.mSketchup, "ConstructionPoint"));
+    keep(c.cConstructionLine, const_at(c.mSketchup, "ConstructionLine"));
+    keep(c.cMaterial, const_at(c.mSketchup, "Material"));
+    keep(c.cLanguageHandler, rb_const_get(rb_cObject, rb_intern("LanguageHandler")));
+    keep(c.mGeom, rb_const_get(rb_cObject, rb_intern("Geom")));
+    keep(c.cPoint3d, const_at(c.mGeom, "Point3d"));
+    keep(c.cVector3d, const_at(c.mGeom, "Vector3d"));
+    keep(c.cTransformation, const_at(c.mGeom, "Transformation"));
+    keep(c.cBoundingBox, const_at(c.mGeom, "BoundingBox"));
+    keep(c.cPolygonMesh, const_at(c.mGeom, "PolygonMesh"));
 }
 
 void intern_method_names(HostMethodIds& ids) {
@@ -52,8 +65,7 @@ void read_point_classes(HostCache& h) {
                                                         "PointNotOnPlane"};
     static const int early_values[kPointClassCount] = {0, 1, 2, 4, 8, 16, 32};
     for (int i = 0; i < kPointClassCount; ++i) {
-        h.point_class[i] =
-            h.major_version <= 8 ? INT2FIX(early_values[i]) : const_at(h.classes.cFace, names[i]);
+        keep(h.point_class[i], h.major_version <= 8 ? INT2FIX(early_values[i]) : const_at(h.classes.cFace, names[i]));
     }
 }
 
@@ -61,7 +73,7 @@ void read_draw_modes(HostCache& h) {
     static const char* const names[kDrawModeCount] = {
         "GL_POINTS",         "GL_LINES",        "GL_LINE_STRIP", "GL_LINE_LOOP",  "GL_TRIANGLES",
         "GL_TRIANGLE_STRIP", "GL_TRIANGLE_FAN", "GL_QUADS",      "GL_QUAD_STRIP", "GL_POLYGON"};
-    for (int i = 0; i < kDrawModeCount; ++i) h.draw_mode[i] = rb_const_get(rb_cObject, rb_intern(names[i]));
+    for (int i = 0; i < kDrawModeCount; ++i) keep(h.draw_mode[i], rb_const_get(rb_cObject, rb_intern(names[i])));
 }
 
 }  // namespace
@@ -72,6 +84,7 @@ void fill_host_cache() {
     read_version(host);
     read_point_classes(host);
     read_draw_modes(host);
+    slots_pinned = true;
 }
 
 }  // namespace kv

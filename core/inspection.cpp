@@ -1,6 +1,8 @@
 // KAVRO.inspect_element and KAVRO.validate_type.
 
 #include "core/args.hpp"
+#include "core/define.hpp"
+#include "core/kavro_functions.hpp"
 #include "core/element_writer.hpp"
 
 namespace kv {
@@ -48,11 +50,13 @@ VALUE validate_type(int argc, VALUE* argv, VALUE) {
     rb_exc_raise(rb_exc_new_str(rb_eTypeError, message));
 }
 
+const Function kFunctions[] = {
+    fn<1>("inspect_element", inspect_element),
+    fn<-1>("validate_type", validate_type),
+};
+
 }  // namespace
 
-void define_inspection_functions(VALUE mKavro) {
-    rb_define_module_function(mKavro, "inspect_element", inspect_element, 1);
-    rb_define_module_function(mKavro, "validate_type", validate_type, -1);
-}
+void define_inspection_functions(VALUE mKavro) { define_module_functions(mKavro, kFunctions); }
 
 }  // namespace kv

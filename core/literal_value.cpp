@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/literal_reader.hpp"
+#include "core/protect.hpp"
 
 namespace kv {
 
@@ -44,7 +45,7 @@ bool valid_utf8(const std::string& bytes) {
     return true;
 }
 
-// Builds the value of a node. Runs under rb_protect: a Ruby exception leaves
+// Builds the value of a node. Runs protected: a Ruby exception leaves
 // these frames by a longjmp, so they own nothing with a destructor. Every
 // Ruby value made is reachable from the machine stack until it is stored in
 // its container.
@@ -89,12 +90,10 @@ VALUE build(const LiteralNode& node) {
     return Qnil;
 }
 
-VALUE build_protected(VALUE node) { return build(*reinterpret_cast<const LiteralNode*>(node)); }
-
 }  // namespace
 
-VALUE literal_value(std::string_view text, int* state) {
-    if (state != nullptr) *state = 0;
+VALUE literal_value(std::string_view text, VALUE* error) {
+    if (error != nullptr) *error = Qnil;
     std::optional<LiteralNode> tree;
     try {
         tree = read_literal(text);
@@ -102,17 +101,13 @@ VALUE literal_value(std::string_view text, int* state) {
         return Qundef;
     }
     if (!tree) return Qundef;
-    int raised = 0;
-    VALUE result = rb_protect(build_protected, reinterpret_cast<VALUE>(&*tree), &raised);
-    if (raised != 0) {
-        if (state != nullptr) {
-            *state = raised;
-        } else {
-            rb_set_errinfo(Qnil);
-        }
+    const LiteralNode* root = &*tree;
+    Protected built = protect([root] { return build(*root); });
+    if (!built.ok()) {
+        if (error != nullptr) *error = built.error;
         return Qundef;
     }
-    return result;
+    return built.value;
 }
 
 }  // namespace kv

@@ -14,11 +14,10 @@ namespace kv {
 // its bytes are valid UTF-8 and bytes (ASCII-8BIT) otherwise, so any name the
 // writer wrote comes back.
 //
-// Building runs under rb_protect. Should Ruby raise while building (running
-// out of memory, an interrupt), the answer is Qundef as well; with state
-// given, *state is then the exception's tag and the exception is left in
-// rb_errinfo() for the caller to re-raise (rb_jump_tag) or clear. Without
-// state the exception is cleared. *state is 0 otherwise.
-VALUE literal_value(std::string_view text, int* state = nullptr);
+// Building runs protected (core/protect.hpp). Should Ruby raise while
+// building (running out of memory, an interrupt), the answer is Qundef as
+// well; with error given, *error is then the exception, for the caller to
+// re-raise or drop, and nil otherwise. Ruby's error state is left clear.
+VALUE literal_value(std::string_view text, VALUE* error = nullptr);
 
 }  // namespace kv

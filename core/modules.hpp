@@ -1,12 +1,11 @@
-// The module initialisers, run by the entry in this order. Each defines its
-// module (or class) under KAVRO and registers its functions.
+// The module initialisers. Each defines its module (or class) under KAVRO and
+// registers its functions; core/entry.cpp runs them in their fixed order.
 #pragma once
 
 #include "core/ruby.hpp"
 
 namespace kv {
 
-void init_kavro_functions(VALUE mKavro);  // fills the host lookup cache first
 void init_geometry(VALUE mKavro);
 void init_group(VALUE mKavro);
 void init_multi_line_text(VALUE mKavro);
@@ -17,7 +16,7 @@ void init_menu(VALUE mKavro);
 void init_midi(VALUE mKavro);
 void init_registry(VALUE mKavro);
 void init_screen(VALUE mKavro);
-void init_sketchup(VALUE mKavro);  // host discovery and start-up run first
+void init_sketchup(VALUE mKavro);  // host discovery and the integration start-up run first
 void init_system(VALUE mKavro);
 void init_timer(VALUE mKavro);
 void init_window(VALUE mKavro);

@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "core/args.hpp"
+#include "core/define.hpp"
+#include "core/kavro_functions.hpp"
 #include "core/host_cache.hpp"
 
 namespace kv {
@@ -81,20 +83,22 @@ VALUE round_value(int argc, VALUE* argv, VALUE) {
 
 VALUE is_bool(VALUE, VALUE value) { return value == Qtrue || value == Qfalse ? Qtrue : Qfalse; }
 
+const Function kFunctions[] = {
+    fn<3>("clamp_real", clamp_real),
+    fn<2>("min_real", min_real),
+    fn<2>("max_real", max_real),
+    fn<1>("sign_real", sign_real),
+    fn<3>("clamp_int", clamp_int),
+    fn<2>("min_int", min_int),
+    fn<2>("max_int", max_int),
+    fn<1>("sign_int", sign_int),
+    fn<-1>("round", round_value),
+    fn<1>("is_bool?", is_bool),
+    fn<1>("is_boolean?", is_bool),
+};
+
 }  // namespace
 
-void define_numeric_functions(VALUE mKavro) {
-    rb_define_module_function(mKavro, "clamp_real", clamp_real, 3);
-    rb_define_module_function(mKavro, "min_real", min_real, 2);
-    rb_define_module_function(mKavro, "max_real", max_real, 2);
-    rb_define_module_function(mKavro, "sign_real", sign_real, 1);
-    rb_define_module_function(mKavro, "clamp_int", clamp_int, 3);
-    rb_define_module_function(mKavro, "min_int", min_int, 2);
-    rb_define_module_function(mKavro, "max_int", max_int, 2);
-    rb_define_module_function(mKavro, "sign_int", sign_int, 1);
-    rb_define_module_function(mKavro, "round", round_value, -1);
-    rb_define_module_function(mKavro, "is_bool?", is_bool, 1);
-    rb_define_module_function(mKavro, "is_boolean?", is_bool, 1);
-}
+void define_numeric_functions(VALUE mKavro) { define_module_functions(mKavro, kFunctions); }
 
 }  // namespace kv

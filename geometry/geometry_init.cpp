@@ -2,72 +2,64 @@
 //
 // Module functions: each is callable as KAVRO::Geometry.name and as a private
 // method of any object that includes the module. A fixed count is checked by
-// Ruby; -1 marks a function that checks its own range of counts.
+// Ruby (and against the C++ signature by the compiler); -1 marks a function
+// that checks its own range of counts.
 
+#include "core/define.hpp"
 #include "core/modules.hpp"
 #include "geometry/functions.hpp"
 
 namespace kv {
 namespace {
 
-struct Registration {
-    const char* name;
-    VALUE (*function)(ANYARGS);
-    int argc;
-};
-
-const Registration kFunctions[] = {
+const Function kFunctions[] = {
     // Points, vectors, planes and polygons.
-    {"scale_point", RUBY_METHOD_FUNC(geometry::scale_point), 2},
-    {"scale_vector", RUBY_METHOD_FUNC(geometry::scale_vector), 2},
-    {"product_vectors", RUBY_METHOD_FUNC(geometry::product_vectors), 2},
-    {"rotate_vector", RUBY_METHOD_FUNC(geometry::rotate_vector), 3},
-    {"angle_between_vectors", RUBY_METHOD_FUNC(geometry::angle_between_vectors), -1},
-    {"get_unique_points", RUBY_METHOD_FUNC(geometry::get_unique_points), 1},
-    {"points_collinear?", RUBY_METHOD_FUNC(geometry::points_collinear), 1},
-    {"get_noncollinear_points", RUBY_METHOD_FUNC(geometry::get_noncollinear_points), 1},
-    {"get_plane_normal", RUBY_METHOD_FUNC(geometry::get_plane_normal), 1},
-    {"points_coplanar?", RUBY_METHOD_FUNC(geometry::points_coplanar), 1},
-    {"sort_polygon_points", RUBY_METHOD_FUNC(geometry::sort_polygon_points), 1},
-    {"calc_edge_centre", RUBY_METHOD_FUNC(geometry::calc_edge_centre), 1},
-    {"calc_face_centre", RUBY_METHOD_FUNC(geometry::calc_face_centre), 1},
-    {"is_point_on_edge?", RUBY_METHOD_FUNC(geometry::is_point_on_edge), 2},
-    {"is_point_on_face?", RUBY_METHOD_FUNC(geometry::is_point_on_face), 2},
-    {"is_point_on_triangle?", RUBY_METHOD_FUNC(geometry::is_point_on_triangle), 4},
-    {"intersect_ray_triangle", RUBY_METHOD_FUNC(geometry::intersect_ray_triangle), 5},
+    fn<2>("scale_point", geometry::scale_point),
+    fn<2>("scale_vector", geometry::scale_vector),
+    fn<2>("product_vectors", geometry::product_vectors),
+    fn<3>("rotate_vector", geometry::rotate_vector),
+    fn<-1>("angle_between_vectors", geometry::angle_between_vectors),
+    fn<1>("get_unique_points", geometry::get_unique_points),
+    fn<1>("points_collinear?", geometry::points_collinear),
+    fn<1>("get_noncollinear_points", geometry::get_noncollinear_points),
+    fn<1>("get_plane_normal", geometry::get_plane_normal),
+    fn<1>("points_coplanar?", geometry::points_coplanar),
+    fn<1>("sort_polygon_points", geometry::sort_polygon_points),
+    fn<1>("calc_edge_centre", geometry::calc_edge_centre),
+    fn<1>("calc_face_centre", geometry::calc_face_centre),
+    fn<2>("is_point_on_edge?", geometry::is_point_on_edge),
+    fn<2>("is_point_on_face?", geometry::is_point_on_face),
+    fn<4>("is_point_on_triangle?", geometry::is_point_on_triangle),
+    fn<5>("intersect_ray_triangle", geometry::intersect_ray_triangle),
     // Transitions, colours and curves.
-    {"calc_cubic_bezier_point", RUBY_METHOD_FUNC(geometry::calc_cubic_bezier_point), 5},
-    {"calc_cubic_bezier_slope", RUBY_METHOD_FUNC(geometry::calc_cubic_bezier_slope), 5},
-    {"transition_number", RUBY_METHOD_FUNC(geometry::transition_number), 3},
-    {"transition_point", RUBY_METHOD_FUNC(geometry::transition_point), 3},
-    {"transition_vector", RUBY_METHOD_FUNC(geometry::transition_vector), 3},
-    {"transition_transformation", RUBY_METHOD_FUNC(geometry::transition_transformation), 3},
-    {"transition_color", RUBY_METHOD_FUNC(geometry::transition_color), 3},
-    {"transition_camera", RUBY_METHOD_FUNC(geometry::transition_camera), 3},
-    {"blend_colors", RUBY_METHOD_FUNC(geometry::blend_colors), 2},
-    {"get_points_on_circle2d", RUBY_METHOD_FUNC(geometry::get_points_on_circle2d), -1},
-    {"get_points_on_circle3d", RUBY_METHOD_FUNC(geometry::get_points_on_circle3d), -1},
+    fn<5>("calc_cubic_bezier_point", geometry::calc_cubic_bezier_point),
+    fn<5>("calc_cubic_bezier_slope", geometry::calc_cubic_bezier_slope),
+    fn<3>("transition_number", geometry::transition_number),
+    fn<3>("transition_point", geometry::transition_point),
+    fn<3>("transition_vector", geometry::transition_vector),
+    fn<3>("transition_transformation", geometry::transition_transformation),
+    fn<3>("transition_color", geometry::transition_color),
+    fn<3>("transition_camera", geometry::transition_camera),
+    fn<2>("blend_colors", geometry::blend_colors),
+    fn<-1>("get_points_on_circle2d", geometry::get_points_on_circle2d),
+    fn<-1>("get_points_on_circle3d", geometry::get_points_on_circle3d),
     // Transformation queries and edits.
-    {"get_matrix_scale", RUBY_METHOD_FUNC(geometry::get_matrix_scale), 1},
-    {"scale_matrix", RUBY_METHOD_FUNC(geometry::scale_matrix), 2},
-    {"set_matrix_scale", RUBY_METHOD_FUNC(geometry::set_matrix_scale), 2},
-    {"extract_matrix_scale", RUBY_METHOD_FUNC(geometry::extract_matrix_scale), 1},
-    {"extract_matrix_w_factor", RUBY_METHOD_FUNC(geometry::extract_matrix_w_factor), 1},
-    {"is_matrix_flipped?", RUBY_METHOD_FUNC(geometry::is_matrix_flipped), 1},
-    {"is_matrix_uniform?", RUBY_METHOD_FUNC(geometry::is_matrix_uniform), 1},
-    {"rotate_matrix_xaxis_to_dir", RUBY_METHOD_FUNC(geometry::rotate_matrix_xaxis_to_dir), 2},
-    {"rotate_matrix_yaxis_to_dir", RUBY_METHOD_FUNC(geometry::rotate_matrix_yaxis_to_dir), 2},
-    {"rotate_matrix_zaxis_to_dir", RUBY_METHOD_FUNC(geometry::rotate_matrix_zaxis_to_dir), 2},
+    fn<1>("get_matrix_scale", geometry::get_matrix_scale),
+    fn<2>("scale_matrix", geometry::scale_matrix),
+    fn<2>("set_matrix_scale", geometry::set_matrix_scale),
+    fn<1>("extract_matrix_scale", geometry::extract_matrix_scale),
+    fn<1>("extract_matrix_w_factor", geometry::extract_matrix_w_factor),
+    fn<1>("is_matrix_flipped?", geometry::is_matrix_flipped),
+    fn<1>("is_matrix_uniform?", geometry::is_matrix_uniform),
+    fn<2>("rotate_matrix_xaxis_to_dir", geometry::rotate_matrix_xaxis_to_dir),
+    fn<2>("rotate_matrix_yaxis_to_dir", geometry::rotate_matrix_yaxis_to_dir),
+    fn<2>("rotate_matrix_zaxis_to_dir", geometry::rotate_matrix_zaxis_to_dir),
 };
 
 }  // namespace
 
 void init_geometry(VALUE mKavro) {
-    VALUE mGeometry = rb_define_module_under(mKavro, "Geometry");
-    // The parenthesised name calls the function itself: the macro of the same
-    // name wants the count as a compile-time constant.
-    for (const Registration& r : kFunctions)
-        (rb_define_module_function)(mGeometry, r.name, r.function, r.argc);
+    define_module_functions(rb_define_module_under(mKavro, "Geometry"), kFunctions);
 }
 
 }  // namespace kv

@@ -8,7 +8,7 @@
 
 #include "win32.hpp"
 
-namespace kavro_sim {
+namespace kv::sim {
 
 class Backend {
   public:
@@ -37,4 +37,4 @@ class Backend {
 
 Backend& backend();
 
-}  // namespace kavro_sim
+}  // namespace kv::sim

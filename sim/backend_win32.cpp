@@ -6,7 +6,7 @@
 
 #include <commctrl.h>
 
-namespace kavro_sim {
+namespace kv::sim {
 namespace {
 
 class Win32Backend final : public Backend {
@@ -58,4 +58,4 @@ Backend& backend() {
     return instance;
 }
 
-}  // namespace kavro_sim
+}  // namespace kv::sim

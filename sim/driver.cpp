@@ -27,9 +27,10 @@
 #include <string>
 
 #include "backend.hpp"
+#include "core/export.hpp"
 #include "message_log.hpp"
 
-using kavro_sim::backend;
+using kv::sim::backend;
 
 namespace {
 
@@ -134,12 +135,12 @@ CreateResult create_window(const CreateRequest& r) {
     wc.cbSize = sizeof wc;
     bool subclass = false;
     if (GetClassInfoExW(instance, r.cls, &wc)) {
-        subclass = wc.lpfnWndProc != kavro_sim::log_class_proc;
+        subclass = wc.lpfnWndProc != kv::sim::log_class_proc;
     } else {
         wc = WNDCLASSEXW{};
         wc.cbSize = sizeof wc;
         wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = kavro_sim::log_class_proc;
+        wc.lpfnWndProc = kv::sim::log_class_proc;
         wc.hInstance = instance;
         wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(6));  // COLOR_WINDOW + 1
         wc.lpszClassName = r.cls;
@@ -155,7 +156,7 @@ CreateResult create_window(const CreateRequest& r) {
     HWND h = CreateWindowExW(r.ex_style, r.cls, r.text, r.style, r.x, r.y, r.width, r.height, parent, menu,
                              instance, nullptr);
     DWORD error = h ? 0 : GetLastError();
-    if (h && subclass) kavro_sim::log_subclass(h);
+    if (h && subclass) kv::sim::log_subclass(h);
     if (acting) backend().end_as();
     return CreateResult{h, error, h ? nullptr : "CreateWindowExW failed"};
 }
@@ -265,18 +266,18 @@ VALUE kv_tick_count(VALUE) { return ULL2NUM(backend().tick_count()); }
 
 VALUE kv_messages(VALUE, VALUE h) {
     HWND hwnd = to_hwnd(h);
-    size_t n = kavro_sim::log_size(hwnd);
+    size_t n = kv::sim::log_size(hwnd);
     VALUE out = rb_ary_new_capa(static_cast<long>(n));
     for (size_t i = 0; i < n; ++i) {
-        kavro_sim::LogEntry e;
-        if (!kavro_sim::log_entry(hwnd, i, &e)) break;
+        kv::sim::LogEntry e;
+        if (!kv::sim::log_entry(hwnd, i, &e)) break;
         rb_ary_push(out, rb_ary_new_from_args(3, UINT2NUM(e.msg), ULL2NUM(e.wparam), LL2NUM(e.lparam)));
     }
     return out;
 }
 
 VALUE kv_clear_messages(VALUE, VALUE h) {
-    kavro_sim::log_clear(to_hwnd(h));
+    kv::sim::log_clear(to_hwnd(h));
     return Qnil;
 }
 
@@ -654,17 +655,7 @@ const std::pair<const char*, int> kIndexes[] = {
 
 }  // namespace
 
-#if defined(_WIN32)
-#define KV_SIM_EXPORT __declspec(dllexport)
-#else
-#define KV_SIM_EXPORT __attribute__((visibility("default")))
-#endif
-
-extern "C" {
-KV_SIM_EXPORT void Init_kavro_sim(void);
-}
-
-void Init_kavro_sim(void) {
+KV_EXPORT void Init_kavro_sim(void) {
     backend();  // sets the backend up before the first window is made
     g_module = rb_define_module("KavroSim");
     rb_gc_register_address(&g_module);

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace kavro_sim {
+namespace kv::sim {
 namespace {
 
 // Window procedures may run on other threads (message-box threads, posting
@@ -80,4 +80,4 @@ void log_clear(HWND hwnd) {
     g_logs.erase(key(hwnd));
 }
 
-}  // namespace kavro_sim
+}  // namespace kv::sim

@@ -12,7 +12,7 @@
 
 #include "win32.hpp"
 
-namespace kavro_sim {
+namespace kv::sim {
 
 struct LogEntry {
     UINT msg;
@@ -30,4 +30,4 @@ size_t log_size(HWND hwnd);
 bool log_entry(HWND hwnd, size_t index, LogEntry* out);
 void log_clear(HWND hwnd);
 
-}  // namespace kavro_sim
+}  // namespace kv::sim

@@ -3,7 +3,7 @@
 // control; behaviour beyond the default window procedure is added per control.
 #include "state.hpp"
 
-namespace kvsub {
+namespace kv::sub {
 namespace {
 
 #define KV_CONTROL_PROC(name)                                                  \
@@ -59,4 +59,4 @@ void register_system_classes(State& s) {
     }
 }
 
-}  // namespace kvsub
+}  // namespace kv::sub

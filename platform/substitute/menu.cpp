@@ -1,7 +1,7 @@
 // Menus and the menu bar of a window.
 #include "state.hpp"
 
-using namespace kvsub;
+using namespace kv::sub;
 
 namespace {
 

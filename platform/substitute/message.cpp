@@ -1,7 +1,7 @@
 // Sent and posted messages, the message queues and the message loop.
 #include "state.hpp"
 
-using namespace kvsub;
+using namespace kv::sub;
 
 namespace {
 
@@ -193,7 +193,7 @@ extern "C" DWORD GetMessageTime(void) {
     return current_thread().last_message_time;
 }
 
-extern "C" int kvsim_pump(DWORD ms) {
+extern "C" int kvsub_pump(DWORD ms) {
     State& s = st();
     uint64_t end;
     Identity self = current_identity();

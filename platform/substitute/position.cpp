@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-using namespace kvsub;
+using namespace kv::sub;
 
 namespace {
 
@@ -82,7 +82,7 @@ bool within(HWND inner, HWND outer) {  // inner is outer or one of its descendan
 
 }  // namespace
 
-namespace kvsub {
+namespace kv::sub {
 
 void default_minmax(HWND h, MINMAXINFO* mmi) {
     Lock lk(st().m);
@@ -360,7 +360,7 @@ BOOL set_window_pos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
     return TRUE;
 }
 
-}  // namespace kvsub
+}  // namespace kv::sub
 
 namespace {
 
@@ -586,7 +586,7 @@ BOOL show_window(HWND h, int cmd, bool may_show) {
 
 }  // namespace
 
-namespace kvsub {
+namespace kv::sub {
 
 // A window created with WS_MAXIMIZE or WS_MINIMIZE takes that state hidden,
 // then WS_VISIBLE shows it as ShowWindow(SW_SHOW) would.
@@ -598,7 +598,7 @@ void show_created(HWND h, DWORD requested) {
     if ((requested & WS_VISIBLE) && alive(h)) show_window(h, SW_SHOW, true);
 }
 
-}  // namespace kvsub
+}  // namespace kv::sub
 
 extern "C" BOOL ShowWindow(HWND hwnd, int cmdShow) { return show_window(hwnd, cmdShow, true); }
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-using namespace kvsub;
+using namespace kv::sub;
 
 namespace {
 
@@ -65,7 +65,7 @@ extern "C" HMODULE GetModuleHandleW(LPCWSTR moduleName) {
 
 // ---------------------------------------------------------------- simulated processes and threads
 
-extern "C" DWORD kvsim_create_process(LPCWSTR exePath) {
+extern "C" DWORD kvsub_create_process(LPCWSTR exePath) {
     if (!exePath || !exePath[0]) return 0;
     State& s = st();
     Lock lk(s.m);
@@ -80,14 +80,14 @@ extern "C" DWORD kvsim_create_process(LPCWSTR exePath) {
     return pid;
 }
 
-extern "C" DWORD kvsim_create_thread(DWORD processId) {
+extern "C" DWORD kvsub_create_thread(DWORD processId) {
     State& s = st();
     Lock lk(s.m);
     if (!find_process(processId) || processId == s.system_pid) return 0;
     return new_thread(s, processId);
 }
 
-extern "C" DWORD kvsim_primary_thread(DWORD processId) {
+extern "C" DWORD kvsub_primary_thread(DWORD processId) {
     State& s = st();
     Lock lk(s.m);
     ProcessRec* p = find_process(processId);
@@ -99,7 +99,7 @@ extern "C" DWORD kvsim_primary_thread(DWORD processId) {
     return p->threads.empty() ? 0 : p->threads.front();
 }
 
-extern "C" DWORD kvsim_process_path(DWORD processId, LPWSTR buffer, DWORD size) {
+extern "C" DWORD kvsub_process_path(DWORD processId, LPWSTR buffer, DWORD size) {
     Lock lk(st().m);
     ProcessRec* p = find_process(processId);
     if (!p || !buffer || size == 0) return 0;
@@ -109,7 +109,7 @@ extern "C" DWORD kvsim_process_path(DWORD processId, LPWSTR buffer, DWORD size) 
     return n;
 }
 
-extern "C" BOOL kvsim_push_identity(DWORD processId, DWORD threadId) {
+extern "C" BOOL kvsub_push_identity(DWORD processId, DWORD threadId) {
     State& s = st();
     {
         Lock lk(s.m);
@@ -130,4 +130,4 @@ extern "C" BOOL kvsim_push_identity(DWORD processId, DWORD threadId) {
     return TRUE;
 }
 
-extern "C" BOOL kvsim_pop_identity(void) { return pop_identity() ? TRUE : FALSE; }
+extern "C" BOOL kvsub_pop_identity(void) { return pop_identity() ? TRUE : FALSE; }

@@ -2,19 +2,19 @@
 // message.cpp, simulated processes in process.cpp).
 #include "state.hpp"
 
-using namespace kvsub;
+using namespace kv::sub;
 
-extern "C" ULONGLONG kvsim_clock(void) {
+extern "C" ULONGLONG kvsub_clock(void) {
     Lock lk(st().m);
     return st().clock;
 }
 
-extern "C" void kvsim_advance(DWORD ms) {
+extern "C" void kvsub_advance(DWORD ms) {
     Lock lk(st().m);
     st().clock += ms;
 }
 
-extern "C" void kvsim_set_screen(int width, int height) {
+extern "C" void kvsub_set_screen(int width, int height) {
     if (width <= 0 || height <= 0) return;
     State& s = st();
     Lock lk(s.m);
@@ -24,7 +24,7 @@ extern "C" void kvsim_set_screen(int width, int height) {
     if (Window* d = find_window(s.desktop)) d->rect = d->client = RECT{0, 0, width, height};
 }
 
-extern "C" BOOL kvsim_set_work_area(const RECT* area) {
+extern "C" BOOL kvsub_set_work_area(const RECT* area) {
     State& s = st();
     Lock lk(s.m);
     if (!area || area->left >= area->right || area->top >= area->bottom || area->left < 0 || area->top < 0 ||
@@ -34,7 +34,7 @@ extern "C" BOOL kvsim_set_work_area(const RECT* area) {
     return TRUE;
 }
 
-extern "C" void kvsim_get_work_area(RECT* area) {
+extern "C" void kvsub_get_work_area(RECT* area) {
     if (!area) return;
     Lock lk(st().m);
     *area = st().work;

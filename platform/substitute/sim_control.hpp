@@ -9,12 +9,12 @@
 extern "C" {
 
 // Milliseconds on the virtual clock (what GetTickCount64 answers). It starts
-// at 1,000,000 and moves only through kvsim_pump and an idle GetMessageW.
-ULONGLONG kvsim_clock(void);
+// at 1,000,000 and moves only through kvsub_pump and an idle GetMessageW.
+ULONGLONG kvsub_clock(void);
 
 // Moves the virtual clock forward without running anything: due timers and
 // posted messages wait for the next message loop.
-void kvsim_advance(DWORD ms);
+void kvsub_advance(DWORD ms);
 
 // Runs the message loop of the calling thread, and serves the queues of the
 // simulated threads, for `ms` virtual milliseconds: posted messages are
@@ -22,36 +22,36 @@ void kvsim_advance(DWORD ms);
 // time in turn) and their WM_TIMER messages are dispatched. A WM_QUIT taken
 // from a queue is dropped. Answers the number of messages dispatched.
 // A loop that keeps posting to itself stops after 1,000,000 dispatches.
-int kvsim_pump(DWORD ms);
+int kvsub_pump(DWORD ms);
 
 // A simulated process with its executable path and a first (primary) thread.
 // Process and thread ids come from 0x00800000 upwards in steps of 4, beyond
 // any real Linux pid. Answers the process id, or 0 for a NULL/empty path.
-DWORD kvsim_create_process(LPCWSTR exePath);
+DWORD kvsub_create_process(LPCWSTR exePath);
 // A further simulated thread of a simulated process or of this real process.
 // Answers the thread id, or 0 when the process is unknown.
-DWORD kvsim_create_thread(DWORD processId);
+DWORD kvsub_create_thread(DWORD processId);
 // The first thread of a simulated process (0 when unknown). For the real
 // process: the thread that first called into the substitute.
-DWORD kvsim_primary_thread(DWORD processId);
+DWORD kvsub_primary_thread(DWORD processId);
 // Path of a process's executable, as GetModuleFileName would give it;
 // answers the length copied (NUL excluded), 0 when the pid is unknown.
-DWORD kvsim_process_path(DWORD processId, LPWSTR buffer, DWORD size);
+DWORD kvsub_process_path(DWORD processId, LPWSTR buffer, DWORD size);
 
 // Makes the calling real thread act as a thread of a process: until the
 // matching pop, GetCurrentProcessId/GetCurrentThreadId answer it, new windows
 // and timers belong to it and its queue is the one served. threadId 0 means
 // the process's primary thread. Pushes nest. FALSE when the thread does not
 // belong to the process.
-BOOL kvsim_push_identity(DWORD processId, DWORD threadId);
-BOOL kvsim_pop_identity(void);
+BOOL kvsub_push_identity(DWORD processId, DWORD threadId);
+BOOL kvsub_pop_identity(void);
 
 // Primary screen size; the work area becomes the screen less a 40-pixel
 // taskbar at the bottom. The default is 1920x1080 with work area
 // (0, 0, 1920, 1040).
-void kvsim_set_screen(int width, int height);
+void kvsub_set_screen(int width, int height);
 // Work area in screen coordinates; FALSE if it is empty or leaves the screen.
-BOOL kvsim_set_work_area(const RECT* area);
-void kvsim_get_work_area(RECT* area);
+BOOL kvsub_set_work_area(const RECT* area);
+void kvsub_get_work_area(RECT* area);
 
 }  // extern "C"

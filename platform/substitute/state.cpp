@@ -6,7 +6,7 @@
 
 #include <climits>
 
-namespace kvsub {
+namespace kv::sub {
 
 // ---------------------------------------------------------------- handle table
 
@@ -421,13 +421,13 @@ bool alive(HWND h) {
     return find_window(h) != nullptr;
 }
 
-}  // namespace kvsub
+}  // namespace kv::sub
 
 // ---------------------------------------------------------------- last error
 
-namespace kvsub {
+namespace kv::sub {
 DWORD last_error() { return t_last_error; }
-}  // namespace kvsub
+}  // namespace kv::sub
 
-extern "C" DWORD GetLastError(void) { return kvsub::last_error(); }
-extern "C" void SetLastError(DWORD error) { kvsub::set_error(error); }
+extern "C" DWORD GetLastError(void) { return kv::sub::last_error(); }
+extern "C" void SetLastError(DWORD error) { kv::sub::set_error(error); }

@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace kvsub {
+namespace kv::sub {
 
 using Lock = std::unique_lock<std::mutex>;
 
@@ -321,4 +321,4 @@ constexpr UINT kStateChanged = 0x8000;
 // Built-in window classes (controls.cpp); runs while the state is built.
 void register_system_classes(State& s);
 
-}  // namespace kvsub
+}  // namespace kv::sub

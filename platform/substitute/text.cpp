@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-using namespace kvsub;
+using namespace kv::sub;
 
 namespace {
 

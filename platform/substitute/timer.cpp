@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-using namespace kvsub;
+using namespace kv::sub;
 
 namespace {
 
@@ -26,7 +26,7 @@ void drop_pending(Timer& tm) {
 
 }  // namespace
 
-namespace kvsub {
+namespace kv::sub {
 
 bool generate_timers(ThreadRec& t) {
     State& s = st();
@@ -62,7 +62,7 @@ bool next_timer_due(const std::vector<DWORD>& tids, uint64_t* due) {
     return found;
 }
 
-}  // namespace kvsub
+}  // namespace kv::sub
 
 extern "C" UINT_PTR SetTimer(HWND hwnd, UINT_PTR idEvent, UINT elapse, TIMERPROC proc) {
     State& s = st();

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace kvsub;
+using namespace kv::sub;
 
 namespace {
 
@@ -126,7 +126,7 @@ bool valid_window_index(const Window& w, int index, size_t bytes) {
 
 }  // namespace
 
-namespace kvsub {
+namespace kv::sub {
 
 BOOL destroy_window(HWND h, bool notify_parent) {
     bool visible;
@@ -188,7 +188,7 @@ void destroy_menu_tree(HMENU h) {
     for (HMENU sub : subs) destroy_menu_tree(sub);
 }
 
-}  // namespace kvsub
+}  // namespace kv::sub
 
 // ---------------------------------------------------------------- classes
 
@@ -374,7 +374,7 @@ extern "C" DWORD SetClassLongW(HWND hwnd, int index, LONG newValue) {
 
 // ---------------------------------------------------------------- creation and destruction
 
-namespace kvsub {
+namespace kv::sub {
 void show_created(HWND h, DWORD requested_style);  // position.cpp
 }
 
@@ -431,8 +431,8 @@ extern "C" HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR window
             y = overlapped ? 26 : 0;
         }
         if (width == CW_USEDEFAULT) {
-            width = overlapped ? kvsub::width(s.work) * 3 / 4 : 0;
-            height = overlapped ? kvsub::height(s.work) * 3 / 4 : 0;
+            width = overlapped ? kv::sub::width(s.work) * 3 / 4 : 0;
+            height = overlapped ? kv::sub::height(s.work) * 3 / 4 : 0;
         }
         if (width < 0) width = 0;
         if (height < 0) height = 0;
@@ -529,7 +529,7 @@ extern "C" HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR window
     {
         Lock lk(s.m);
         Window* w = find_window(h);
-        size_lp = MAKELPARAM(kvsub::width(w->client), kvsub::height(w->client));
+        size_lp = MAKELPARAM(kv::sub::width(w->client), kv::sub::height(w->client));
         move_lp = MAKELPARAM(w->client.left, w->client.top);
         need_size = w->need_size;
     }
@@ -684,7 +684,7 @@ extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                 Window* w = find_window(hwnd);
                 if (!w) return 0;
                 move_lp = MAKELPARAM(w->client.left, w->client.top);
-                size_lp = MAKELPARAM(kvsub::width(w->client), kvsub::height(w->client));
+                size_lp = MAKELPARAM(kv::sub::width(w->client), kv::sub::height(w->client));
                 kind = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
                        : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
                                                   : SIZE_RESTORED;

@@ -86,3 +86,19 @@ module KavroTest
     end
   end
 end
+
+# The compaction leg: with KAVRO_GC_COMPACT=1 (CTest runs every Ruby file a
+# second time so), the heap is compacted before each test — after the
+# extension has loaded and between tests — so a Ruby value the extension
+# keeps without pinning or marking it is moved under it and caught at once.
+if ENV["KAVRO_GC_COMPACT"] == "1" && GC.respond_to?(:verify_compaction_references)
+  module KavroTest
+    module CompactBeforeEachTest
+      def before_setup
+        GC.verify_compaction_references(double_heap: true, toward: :empty)
+        super
+      end
+    end
+  end
+  Minitest::Test.prepend(KavroTest::CompactBeforeEachTest)
+end

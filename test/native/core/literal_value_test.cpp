@@ -142,9 +142,9 @@ TEST_F(LiteralRoundTrip, RefusedTextGivesUndefAndRaisesNothing) {
     const char* texts[] = {"[1, foo]",    "system(\"x\")",         "1 + 1",    "[1] x", "{1 => `id`}",
                            "\"#{exit}\"", "[1, File.delete('x')]", "eval('1')"};
     for (const char* text : texts) {
-        int state = -1;
-        EXPECT_EQ(kv::literal_value(text, &state), Qundef) << text;
-        EXPECT_EQ(state, 0) << text;
+        VALUE error = Qfalse;
+        EXPECT_EQ(kv::literal_value(text, &error), Qundef) << text;
+        EXPECT_TRUE(NIL_P(error)) << text;
         EXPECT_TRUE(NIL_P(rb_errinfo())) << text;
     }
     std::string deep(100000, '[');

@@ -74,19 +74,19 @@ TEST_F(Messages, ThreadTimersGetFreshIdsAndAreReplacedByTheirOwnId) {
     EXPECT_NE(5u, a);
     EXPECT_EQ(b, SetTimer(nullptr, b, 300, nullptr));  // replaced: same id, new interval
 #ifndef _WIN32
-    const ULONGLONG start = kvsim_clock();
+    const ULONGLONG start = kvsub_clock();
 #endif
     MSG m;
     ASSERT_EQ(TRUE, GetMessageW(&m, nullptr, WM_TIMER, WM_TIMER));
     EXPECT_EQ(a, m.wParam);
     EXPECT_EQ(nullptr, m.hwnd);
 #ifndef _WIN32
-    EXPECT_EQ(start + 100, kvsim_clock());
+    EXPECT_EQ(start + 100, kvsub_clock());
     ASSERT_EQ(TRUE, GetMessageW(&m, nullptr, 0, 0));
     EXPECT_EQ(a, m.wParam);
     ASSERT_EQ(TRUE, GetMessageW(&m, nullptr, 0, 0));
     EXPECT_EQ(a, m.wParam);
-    EXPECT_EQ(start + 300, kvsim_clock());
+    EXPECT_EQ(start + 300, kvsub_clock());
     ASSERT_EQ(TRUE, GetMessageW(&m, nullptr, 0, 0));
     EXPECT_EQ(b, m.wParam);
 #endif
@@ -104,10 +104,10 @@ TEST_F(Messages, WindowTimersAreKeyedByWindowAndIdAndClampedToTenMilliseconds) {
     EXPECT_EQ(7u, SetTimer(h, 7, 250, nullptr));  // replaces the first
     clear();
 #ifndef _WIN32
-    ULONGLONG start = kvsim_clock();
+    ULONGLONG start = kvsub_clock();
     // Other tests' windows may share the loop, so count what reached ours.
-    EXPECT_GE(kvsim_pump(255), 25 + 1);  // other: every 10 ms; h: once, at 250
-    EXPECT_EQ(start + 255, kvsim_clock());
+    EXPECT_GE(kvsub_pump(255), 25 + 1);  // other: every 10 ms; h: once, at 250
+    EXPECT_EQ(start + 255, kvsub_clock());
     EXPECT_EQ(std::vector<UINT>(25, WM_TIMER), msgs(other));
     EXPECT_EQ(std::vector<UINT>{WM_TIMER}, msgs(h));
     EXPECT_EQ(7u, got(h, WM_TIMER).wp);
@@ -180,7 +180,7 @@ TEST_F(Messages, PumpRunsTimersInTimeOrderAndCallsTimerProcsWithTheTickCount) {
     const DWORD start = GetTickCount();
     UINT_PTR slow = thread_timer(50, on_timer);
     UINT_PTR fast = thread_timer(30, on_timer);
-    kvsim_pump(100);
+    kvsub_pump(100);
     using Fired = std::vector<std::pair<UINT_PTR, DWORD>>;
     EXPECT_EQ((Fired{{fast, start + 30},
                      {slow, start + 50},
@@ -193,11 +193,11 @@ TEST_F(Messages, PumpRunsTimersInTimeOrderAndCallsTimerProcsWithTheTickCount) {
 }
 
 TEST_F(Messages, PostedMessagesOfSimulatedThreadsRunAsThatThread) {
-    DWORD pid = kvsim_create_process(KV_TEXT("C:\\Tools\\helper.exe"));
-    DWORD tid = kvsim_create_thread(pid);
-    ASSERT_TRUE(kvsim_push_identity(pid, tid));
+    DWORD pid = kvsub_create_process(KV_TEXT("C:\\Tools\\helper.exe"));
+    DWORD tid = kvsub_create_thread(pid);
+    ASSERT_TRUE(kvsub_push_identity(pid, tid));
     HWND h = make(WS_POPUP);
-    kvsim_pop_identity();
+    kvsub_pop_identity();
     DWORD seen_tid = 0, seen_pid = 0;
     handler() = [&](HWND, UINT msg, WPARAM, LPARAM, LRESULT*) {
         if (msg == WM_USER) {
@@ -209,16 +209,16 @@ TEST_F(Messages, PostedMessagesOfSimulatedThreadsRunAsThatThread) {
     ASSERT_TRUE(PostMessageW(h, WM_USER, 0, 0));
     MSG m;
     EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE));  // not in our queue
-    EXPECT_GE(kvsim_pump(0), 1);
+    EXPECT_GE(kvsub_pump(0), 1);
     EXPECT_EQ(tid, seen_tid);
     EXPECT_EQ(pid, seen_pid);
     // Sent messages also run as the window's thread.
     seen_tid = 0;
     SendMessageW(h, WM_USER, 0, 0);
     EXPECT_EQ(tid, seen_tid);
-    ASSERT_TRUE(kvsim_push_identity(pid, tid));
+    ASSERT_TRUE(kvsub_push_identity(pid, tid));
     DestroyWindow(h);
-    kvsim_pop_identity();
+    kvsub_pop_identity();
 }
 #endif
 

@@ -39,33 +39,33 @@ TEST_F(Processes, RealIdsComeFromTheSystem) {
 }
 
 TEST_F(Processes, SimulatedProcessesOwnTheWindowsCreatedAsThem) {
-    DWORD pid = kvsim_create_process(KV_TEXT("C:\\Program Files\\Other\\other.exe"));
+    DWORD pid = kvsub_create_process(KV_TEXT("C:\\Program Files\\Other\\other.exe"));
     ASSERT_GE(pid, 0x00800000u);
     EXPECT_EQ(0u, pid % 4);
-    DWORD main_tid = kvsim_primary_thread(pid);
-    DWORD extra_tid = kvsim_create_thread(pid);
+    DWORD main_tid = kvsub_primary_thread(pid);
+    DWORD extra_tid = kvsub_create_thread(pid);
     EXPECT_NE(main_tid, extra_tid);
-    EXPECT_EQ(0u, kvsim_create_thread(12345));
-    EXPECT_FALSE(kvsim_push_identity(getpid(), extra_tid));  // the thread is not the real process's
+    EXPECT_EQ(0u, kvsub_create_thread(12345));
+    EXPECT_FALSE(kvsub_push_identity(getpid(), extra_tid));  // the thread is not the real process's
 
-    ASSERT_TRUE(kvsim_push_identity(pid, extra_tid));
+    ASSERT_TRUE(kvsub_push_identity(pid, extra_tid));
     EXPECT_EQ(pid, GetCurrentProcessId());
     EXPECT_EQ(extra_tid, GetCurrentThreadId());
     HWND h = make(WS_POPUP);
     EXPECT_TRUE(DestroyWindow(make(WS_POPUP)));
-    ASSERT_TRUE(kvsim_push_identity(pid, 0));  // identities nest
+    ASSERT_TRUE(kvsub_push_identity(pid, 0));  // identities nest
     EXPECT_EQ(main_tid, GetCurrentThreadId());
-    EXPECT_TRUE(kvsim_pop_identity());
+    EXPECT_TRUE(kvsub_pop_identity());
     EXPECT_EQ(extra_tid, GetCurrentThreadId());
-    EXPECT_TRUE(kvsim_pop_identity());
-    EXPECT_FALSE(kvsim_pop_identity());
+    EXPECT_TRUE(kvsub_pop_identity());
+    EXPECT_FALSE(kvsub_pop_identity());
     EXPECT_EQ(static_cast<DWORD>(getpid()), GetCurrentProcessId());
 
     DWORD owner_pid = 0;
     EXPECT_EQ(extra_tid, GetWindowThreadProcessId(h, &owner_pid));
     EXPECT_EQ(pid, owner_pid);
     WCHAR path[64];
-    EXPECT_EQ(32u, kvsim_process_path(pid, path, 64));
+    EXPECT_EQ(32u, kvsub_process_path(pid, path, 64));
     EXPECT_EQ(std::u16string(u"C:\\Program Files\\Other\\other.exe"), u16(path));
 
     HANDLE own = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, GetCurrentProcessId());
@@ -77,24 +77,24 @@ TEST_F(Processes, SimulatedProcessesOwnTheWindowsCreatedAsThem) {
     EXPECT_FALSE(CloseHandle(own));
     EXPECT_TRUE(CloseHandle(other));
 
-    ASSERT_TRUE(kvsim_push_identity(pid, extra_tid));
+    ASSERT_TRUE(kvsub_push_identity(pid, extra_tid));
     DestroyWindow(h);
-    kvsim_pop_identity();
+    kvsub_pop_identity();
 }
 
 TEST_F(Processes, TheCaptionOfAnotherProcessIsReadWithoutAMessage) {
-    DWORD pid = kvsim_create_process(KV_TEXT("C:\\x.exe"));
-    ASSERT_TRUE(kvsim_push_identity(pid, 0));
+    DWORD pid = kvsub_create_process(KV_TEXT("C:\\x.exe"));
+    ASSERT_TRUE(kvsub_push_identity(pid, 0));
     HWND h = make(WS_POPUP, nullptr, RECT{0, 0, 1, 1}, 0, 0, KV_TEXT("Other app"));
-    kvsim_pop_identity();
+    kvsub_pop_identity();
     clear();
     WCHAR buf[32];
     EXPECT_EQ(9, GetWindowTextW(h, buf, 32));
     EXPECT_EQ(9, GetWindowTextLengthW(h));
     EXPECT_TRUE(msgs(h).empty());
-    ASSERT_TRUE(kvsim_push_identity(pid, 0));
+    ASSERT_TRUE(kvsub_push_identity(pid, 0));
     DestroyWindow(h);
-    kvsim_pop_identity();
+    kvsub_pop_identity();
 }
 #endif
 

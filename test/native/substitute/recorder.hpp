@@ -40,7 +40,7 @@ inline void let_time_pass(DWORD ms) {
 #ifdef _WIN32
     Sleep(ms);
 #else
-    kvsim_advance(ms);
+    kvsub_advance(ms);
 #endif
 }
 
@@ -58,7 +58,7 @@ inline int dispatch_waiting() {
     }
     return n;
 #else
-    return kvsim_pump(0);
+    return kvsub_pump(0);
 #endif
 }
 
@@ -146,7 +146,7 @@ inline RECT work_area() {
 #ifdef _WIN32
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
 #else
-    kvsim_get_work_area(&r);
+    kvsub_get_work_area(&r);
 #endif
     return r;
 }
