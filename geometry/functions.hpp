@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/args.hpp"
-#include "core/convert.hpp"
+#include "core/host_values.hpp"
 #include "core/host_cache.hpp"
 #include "core/ruby.hpp"
 #include "geometry/primitives.hpp"

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/convert.hpp"
+#include "core/handles.hpp"
+#include "core/host_values.hpp"
+#include "core/text.hpp"
 #include "core/host_cache.hpp"
 #include "ruby_support.hpp"
 
