@@ -1,4 +1,4 @@
-// KAVRO::Sketchup: defines the module and registers its functions.
+// KAVRO::Sketchup: defines the module (it has no functions yet).
 
 #include "core/modules.hpp"
 

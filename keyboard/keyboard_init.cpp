@@ -1,4 +1,4 @@
-// KAVRO::Keyboard: defines the module and registers its functions.
+// KAVRO::Keyboard: defines the module (it has no functions yet).
 
 #include "core/modules.hpp"
 

@@ -1,4 +1,4 @@
-// KAVRO::Registry: defines the module and registers its functions.
+// KAVRO::Registry: defines the module (it has no functions yet).
 
 #include "core/modules.hpp"
 

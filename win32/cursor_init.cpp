@@ -1,4 +1,4 @@
-// KAVRO::Cursor: defines the module and registers its functions.
+// KAVRO::Cursor: defines the module (it has no functions yet).
 
 #include "core/modules.hpp"
 

@@ -1,4 +1,4 @@
-// KAVRO::DLL: defines the module and registers its functions.
+// KAVRO::DLL: defines the module (it has no functions yet).
 
 #include "core/modules.hpp"
 

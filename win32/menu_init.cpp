@@ -1,4 +1,4 @@
-// KAVRO::Menu: defines the module and registers its functions.
+// KAVRO::Menu: defines the module (it has no functions yet).
 
 #include "core/modules.hpp"
 

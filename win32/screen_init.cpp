@@ -1,4 +1,4 @@
-// KAVRO::Screen: defines the module and registers its functions.
+// KAVRO::Screen: defines the module (it has no functions yet).
 
 #include "core/modules.hpp"
 

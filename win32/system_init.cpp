@@ -1,4 +1,4 @@
-// KAVRO::System: defines the module and registers its functions.
+// KAVRO::System: defines the module (it has no functions yet).
 
 #include "core/modules.hpp"
 

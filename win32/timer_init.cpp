@@ -1,4 +1,4 @@
-// KAVRO::Timer: defines the module and registers its functions.
+// KAVRO::Timer: defines the module (it has no functions yet).
 
 #include "core/modules.hpp"
 

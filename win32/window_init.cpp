@@ -1,4 +1,4 @@
-// KAVRO::Window: defines the module and registers its functions.
+// KAVRO::Window: defines the module (it has no functions yet).
 
 #include "core/modules.hpp"
 

@@ -16,6 +16,67 @@ module KavroSim
 
       module_function
 
+      # The x, y and z of Point3d and Vector3d: readers, checked writers,
+      # index access, set! and to_a. The including class names itself in
+      # COORD_KIND for the messages of its conversions.
+      module Components
+        attr_reader :x, :y, :z
+
+        def x=(value)
+          @x = Coord.num(value)
+        end
+
+        def y=(value)
+          @y = Coord.num(value)
+        end
+
+        def z=(value)
+          @z = Coord.num(value)
+        end
+
+        def [](index)
+          case index
+          when 0 then @x
+          when 1 then @y
+          when 2 then @z
+          else raise IndexError, "index #{index.inspect} out of range"
+          end
+        end
+
+        def []=(index, value)
+          case index
+          when 0 then self.x = value
+          when 1 then self.y = value
+          when 2 then self.z = value
+          else raise IndexError, "index #{index.inspect} out of range"
+          end
+        end
+
+        # set!(x, y, z), set!(point_or_vector) or set!([x, y, z]); answers self.
+        def set!(*args)
+          @x, @y, @z = Coord.from_args(args, self.class::COORD_KIND)
+          self
+        end
+
+        def to_a
+          [@x, @y, @z]
+        end
+      end
+
+      # The three Floats of a Point3d or Vector3d constructor call.
+      def from_args(args, kind)
+        case args.size
+        when 0 then [0.0, 0.0, 0.0]
+        when 1 then xyz(args[0], kind)
+        when 2, 3
+          raise ArgumentError, "Cannot convert argument to #{kind}" unless args.all? { |a| a.is_a?(Numeric) }
+
+          [args[0].to_f, args[1].to_f, (args[2] || 0).to_f]
+        else
+          raise ArgumentError, "wrong number of arguments (given #{args.size}, expected 0..3)"
+        end
+      end
+
       # A Ruby number as a Float; anything else is a TypeError.
       def num(value)
         return value.to_f if value.is_a?(Numeric)

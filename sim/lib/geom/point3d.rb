@@ -5,27 +5,13 @@ module Geom
   class Point3d
     C = KavroSim::Host::Coord
     private_constant :C
+    COORD_KIND = "Geom::Point3d"
+    include C::Components
 
     # Point3d.new, Point3d.new(x, y), Point3d.new(x, y, z),
     # Point3d.new([x, y]), Point3d.new([x, y, z]), Point3d.new(point_or_vector).
     def initialize(*args)
-      @x, @y, @z = Point3d.coords_from_args(args, "Geom::Point3d")
-    end
-
-    # Shared by Point3d and Vector3d: the three Floats of a constructor call.
-    def self.coords_from_args(args, kind)
-      case args.size
-      when 0 then [0.0, 0.0, 0.0]
-      when 1 then C.xyz(args[0], kind)
-      when 2, 3
-        unless args.all? { |a| a.is_a?(Numeric) }
-          raise ArgumentError, "Cannot convert argument to #{kind}"
-        end
-
-        [args[0].to_f, args[1].to_f, (args[2] || 0).to_f]
-      else
-        raise ArgumentError, "wrong number of arguments (given #{args.size}, expected 0..3)"
-      end
+      @x, @y, @z = C.from_args(args, COORD_KIND)
     end
 
     # weight1 · point1 + weight2 · point2.
@@ -35,47 +21,6 @@ module Geom
       new(*C.add(C.scale(C.xyz(point1), w1), C.scale(C.xyz(point2), w2)))
     end
 
-    attr_reader :x, :y, :z
-
-    def x=(value)
-      @x = C.num(value)
-    end
-
-    def y=(value)
-      @y = C.num(value)
-    end
-
-    def z=(value)
-      @z = C.num(value)
-    end
-
-    def [](index)
-      case index
-      when 0 then @x
-      when 1 then @y
-      when 2 then @z
-      else raise IndexError, "index #{index.inspect} out of range"
-      end
-    end
-
-    def []=(index, value)
-      case index
-      when 0 then self.x = value
-      when 1 then self.y = value
-      when 2 then self.z = value
-      else raise IndexError, "index #{index.inspect} out of range"
-      end
-    end
-
-    # set!(x, y, z), set!(point) or set!([x, y, z]); answers self.
-    def set!(*args)
-      @x, @y, @z = Point3d.coords_from_args(args, "Geom::Point3d")
-      self
-    end
-
-    def to_a
-      [@x, @y, @z]
-    end
 
     # point + vector → Point3d (an Array is taken as a vector).
     def +(other)

@@ -5,11 +5,13 @@ module Geom
   class Vector3d
     C = KavroSim::Host::Coord
     private_constant :C
+    COORD_KIND = "Geom::Vector3d"
+    include C::Components
 
     # Vector3d.new, Vector3d.new(x, y), Vector3d.new(x, y, z),
     # Vector3d.new([x, y]), Vector3d.new([x, y, z]), Vector3d.new(vector_or_point).
     def initialize(*args)
-      @x, @y, @z = Geom::Point3d.coords_from_args(args, "Geom::Vector3d")
+      @x, @y, @z = C.from_args(args, COORD_KIND)
     end
 
     # w1·v1 + w2·v2 (+ w3·v3).
@@ -25,46 +27,6 @@ module Geom
       new(*sum)
     end
 
-    attr_reader :x, :y, :z
-
-    def x=(value)
-      @x = C.num(value)
-    end
-
-    def y=(value)
-      @y = C.num(value)
-    end
-
-    def z=(value)
-      @z = C.num(value)
-    end
-
-    def [](index)
-      case index
-      when 0 then @x
-      when 1 then @y
-      when 2 then @z
-      else raise IndexError, "index #{index.inspect} out of range"
-      end
-    end
-
-    def []=(index, value)
-      case index
-      when 0 then self.x = value
-      when 1 then self.y = value
-      when 2 then self.z = value
-      else raise IndexError, "index #{index.inspect} out of range"
-      end
-    end
-
-    def set!(*args)
-      @x, @y, @z = Geom::Point3d.coords_from_args(args, "Geom::Vector3d")
-      self
-    end
-
-    def to_a
-      [@x, @y, @z]
-    end
 
     def +(other)
       Vector3d.new(*C.add(to_a, C.xyz(other, "Geom::Vector3d")))

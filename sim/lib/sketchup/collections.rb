@@ -22,15 +22,7 @@ module Sketchup
       @visible = value ? true : false
     end
 
-    def color
-      check_valid!
-      Sketchup::Color.new(@color)
-    end
-
-    def color=(value)
-      check_valid!
-      @color = Sketchup::Color.new(value)
-    end
+    color_attribute :color
   end
 
   # The model's layers; the first one, "Layer0", always exists.

@@ -6,7 +6,7 @@ module Sketchup
   # than the tolerance are one vertex, and faces added with common corners
   # share the edge between them.
   class Entities
-    include Enumerable
+    include ItemCollection
     private_class_method :new
 
     C = KavroSim::Host::Coord
@@ -24,22 +24,6 @@ module Sketchup
     # The Model or ComponentDefinition that owns these entities.
     attr_reader :parent
 
-    def each(&block)
-      return enum_for(:each) { @items.size } unless block
-
-      @items.dup.each(&block)
-      self
-    end
-
-    def length
-      @items.size
-    end
-    alias size length
-
-    # Without an argument or block, the number of entities.
-    def count(*args, &block)
-      args.empty? && block.nil? ? @items.size : super
-    end
 
     def at(index)
       @items[Integer(index)]

@@ -22,6 +22,19 @@ module KavroSim
           end
         end
       end
+
+      # A colour the entity keeps: the reader answers a copy, the writer
+      # takes anything Sketchup::Color.new takes with one argument.
+      def color_attribute(name)
+        define_method(name) do
+          check_valid!
+          Sketchup::Color.new(instance_variable_get(:"@#{name}"))
+        end
+        define_method(:"#{name}=") do |value|
+          check_valid!
+          instance_variable_set(:"@#{name}", Sketchup::Color.new(value))
+        end
+      end
     end
   end
 end

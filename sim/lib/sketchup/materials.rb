@@ -21,16 +21,7 @@ module Sketchup
       name
     end
 
-    def color
-      check_valid!
-      Sketchup::Color.new(@color)
-    end
-
-    # Anything Color.new takes with one argument.
-    def color=(value)
-      check_valid!
-      @color = Sketchup::Color.new(value)
-    end
+    color_attribute :color
 
     # Opacity, 0.0 (clear) to 1.0 (opaque).
     def alpha

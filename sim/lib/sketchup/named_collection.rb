@@ -1,9 +1,9 @@
 # frozen_string_literal: true
 
 module Sketchup
-  # What the model's small named collections share: lookup by index or by
-  # name, iteration and counting.
-  module NamedCollection
+  # What every collection of the model shares: iteration over a snapshot of
+  # its @items (so erasing while iterating is safe) and counting.
+  module ItemCollection
     include Enumerable
 
     def each(&block)
@@ -18,9 +18,16 @@ module Sketchup
     end
     alias size length
 
+    # Without an argument or block, the number of items.
     def count(*args, &block)
       args.empty? && block.nil? ? @items.size : super
     end
+  end
+  private_constant :ItemCollection
+
+  # The model's small named collections: lookup by index or by name too.
+  module NamedCollection
+    include ItemCollection
 
     def [](key)
       case key
