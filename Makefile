@@ -24,8 +24,10 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
+DEMOS := examples/demo.rb examples/observers.rb
+
 demo: build
-	$(RUBY) -I$(BUILD_DIR) -Isim/lib examples/demo.rb
+	@for demo in $(DEMOS); do echo "== $$demo"; $(RUBY) -I$(BUILD_DIR) -Isim/lib $$demo || exit 1; done
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,9 +1,20 @@
-// KAVRO::Sketchup: defines the module (it has no functions yet).
+// KAVRO::Sketchup: finds the host's windows, starts the integration, then
+// defines the module and registers its functions.
 
 #include "core/modules.hpp"
+#include "host/catalogue.hpp"
+#include "host/integration.hpp"
+#include "host/observers.hpp"
+#include "host/queries.hpp"
 
 namespace kv {
 
-void init_sketchup(VALUE mKavro) { rb_define_module_under(mKavro, "Sketchup"); }
+void init_sketchup(VALUE mKavro) {
+    sketchup::discover_host();
+    sketchup::start_integration();
+    VALUE mSketchup = rb_define_module_under(mKavro, "Sketchup");
+    sketchup::define_observer_functions(mSketchup);
+    sketchup::define_query_functions(mSketchup);
+}
 
 }  // namespace kv

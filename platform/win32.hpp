@@ -16,6 +16,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 #include <psapi.h>
+#include <commctrl.h>
 #define KV_TEXT(s) L##s
 #else
 #include "substitute/win32_substitute.hpp"

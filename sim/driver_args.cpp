@@ -13,7 +13,8 @@ VALUE handle_value(const void* h) { return h ? ULL2NUM(reinterpret_cast<std::uin
 
 std::uint64_t bits64_arg(VALUE v) {
     if (!RB_INTEGER_TYPE_P(v)) rb_raise(rb_eTypeError, "expected an Integer");
-    if (RTEST(rb_funcall(v, rb_intern("negative?"), 0))) return static_cast<std::uint64_t>(NUM2LL(v));
+    const bool negative = FIXNUM_P(v) ? FIX2LONG(v) < 0 : rb_big_sign(v) == 0;
+    if (negative) return static_cast<std::uint64_t>(NUM2LL(v));
     return NUM2ULL(v);
 }
 

@@ -4,8 +4,10 @@
 //   create_window(class, text = "", style:, ex_style:, parent:, owner:, x:, y:,
 //                 width:, height:, id:, process:, thread:)      -> handle
 //   destroy_window(h), show_window(h, cmd)                       -> true/false
+//   set_style(h, style), set_ex_style(h, ex_style) -> the old one
 //   window?, class_name, text, style, ex_style, parent, owner, children, rect,
-//   client_rect, visible?, thread_process, desktop_window
+//   client_rect, visible?, thread_process, desktop_window,
+//   client_to_screen(h, x, y), screen_to_client(h, x, y) -> [x, y]
 #include "core/define.hpp"
 #include "driver.hpp"
 #include "message_log.hpp"
@@ -161,6 +163,19 @@ VALUE window_long(VALUE h, int index) {
 VALUE style(VALUE, VALUE h) { return window_long(h, GWL_STYLE); }
 VALUE ex_style(VALUE, VALUE h) { return window_long(h, GWL_EXSTYLE); }
 
+// Sets a style as the window's own code would (SetWindowLongPtrW, with the
+// style-change messages it sends); answers the old style, nil for no window.
+VALUE set_window_long(VALUE h, int index, VALUE value) {
+    HWND hwnd = window_arg(h);
+    const LONG_PTR bits = static_cast<LONG_PTR>(u32_arg(value));
+    if (!IsWindow(hwnd)) return Qnil;
+    LONG_PTR old = as_owner(hwnd, [&] { return SetWindowLongPtrW(hwnd, index, bits); });
+    return UINT2NUM(static_cast<DWORD>(old));
+}
+
+VALUE set_style(VALUE, VALUE h, VALUE v) { return set_window_long(h, GWL_STYLE, v); }
+VALUE set_ex_style(VALUE, VALUE h, VALUE v) { return set_window_long(h, GWL_EXSTYLE, v); }
+
 VALUE parent(VALUE, VALUE h) {
     HWND p = GetAncestor(window_arg(h), GA_PARENT);
     return p == GetDesktopWindow() ? Qnil : handle_value(p);
@@ -177,6 +192,18 @@ VALUE client_rect(VALUE, VALUE h) {
     RECT r;
     return GetClientRect(window_arg(h), &r) ? rect_value(r) : Qnil;
 }
+
+// A point from one window's client coordinates to the screen's and back.
+VALUE map_point(VALUE h, VALUE x, VALUE y, bool to_screen) {
+    HWND hwnd = window_arg(h);
+    POINT p{int_arg(x), int_arg(y)};
+    if (!IsWindow(hwnd)) return Qnil;
+    if (to_screen ? !ClientToScreen(hwnd, &p) : !ScreenToClient(hwnd, &p)) return Qnil;
+    return rb_ary_new_from_args(2, INT2NUM(p.x), INT2NUM(p.y));
+}
+
+VALUE client_to_screen(VALUE, VALUE h, VALUE x, VALUE y) { return map_point(h, x, y, true); }
+VALUE screen_to_client(VALUE, VALUE h, VALUE x, VALUE y) { return map_point(h, x, y, false); }
 
 VALUE is_visible(VALUE, VALUE h) { return IsWindowVisible(window_arg(h)) ? Qtrue : Qfalse; }
 
@@ -206,11 +233,15 @@ const Function kFunctions[] = {
     fn<1>("text", text),
     fn<1>("style", style),
     fn<1>("ex_style", ex_style),
+    fn<2>("set_style", set_style),
+    fn<2>("set_ex_style", set_ex_style),
     fn<1>("parent", parent),
     fn<1>("owner", owner),
     fn<1>("rect", rect),
     fn<1>("client_rect", client_rect),
     fn<1>("visible?", is_visible),
+    fn<3>("client_to_screen", client_to_screen),
+    fn<3>("screen_to_client", screen_to_client),
     fn<1>("thread_process", thread_process),
     fn<0>("desktop_window", desktop_window),
     fn<1>("children", children),

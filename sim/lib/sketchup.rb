@@ -51,9 +51,10 @@ module Sketchup
       (major || 0) * 100_000_000 + (minor || 0) * 1_000_000 + (build || 0)
     end
 
-    # The model of the process (there is one; it is made on first use).
+    # The model of the process (there is one; it is made on first use), or
+    # nil while the host has no active model.
     def active_model
-      KavroSim::Host.model
+      KavroSim::Host.active_model? ? KavroSim::Host.model : nil
     end
 
     # The keyboard shortcuts, each "keys\tmenu/path".

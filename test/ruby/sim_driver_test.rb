@@ -76,9 +76,57 @@ class SimDriverTest < Minitest::Test
     KavroSim::Host.version = "21.0.391"
   end
 
-  def test_unknown_and_missing_generations
+  def test_unknown_generations_and_options_are_refused
     assert_raises(ArgumentError) { KavroSim::Desktop.build(:nope) }
-    assert_raises(NotImplementedError) { KavroSim::Desktop.build(:qt) }
+    assert_raises(ArgumentError) { KavroSim::Desktop.build(:docking_pane, dock_panes: 40) }
+  end
+
+  def test_older_frame_and_qt_desktops
+    older = KavroSim::Desktop.build(:older_frame, version: "7.1.2")
+    assert_equal "AfxFrameOrView80u", K.class_name(older.viewport)
+    assert_equal %w[msctls_statusbar32] * 2, [older.status_bar, older.scenes_bar].map { |h| K.class_name(h) }
+    assert_empty K.children(older.status_bar)
+    assert_equal ["AfxControlBar80u"] * 4, older.dock_panes.map { |h| K.class_name(h) }
+    older.destroy
+
+    KavroSim::Host.version = nil
+    qt = KavroSim::Desktop.build(:qt)
+    assert_equal "24.0.594", qt.version
+    depth = 0
+    w = qt.viewport
+    depth += 1 while (w = K.parent(w)) != qt.main_window
+    assert_equal 9, depth
+    assert_equal "Qt5155QWindowIcon", K.class_name(qt.viewport)
+    assert_empty qt.dock_panes
+    assert_nil qt.status_bar
+    qt.destroy
+  ensure
+    KavroSim::Host.version = "21.0.391"
+  end
+
+  def test_scene_tabs_follow_the_pages_and_clicks_select_pages
+    tabs = desktop.scene_tabs
+    pages = Sketchup.active_model.pages
+    a = pages.add("A")
+    b = pages.add("B")
+    assert_equal [2, 1, %w[A B]], [K.tab_count(tabs), K.selected_tab(tabs), [K.tab_text(tabs, 0), K.tab_text(tabs, 1)]]
+    pages.selected_page = a
+    assert_equal 0, K.selected_tab(tabs)
+    K.click_tab(tabs, 1)
+    assert_equal [1, b], [K.selected_tab(tabs), pages.selected_page]
+    pages.erase(a)
+    assert_equal [1, "B"], [K.tab_count(tabs), K.tab_text(tabs, 0)]
+    pages.erase(b)
+    assert_equal 0, K.tab_count(tabs)
+  end
+
+  def test_menu_bars_with_nested_submenus
+    bar = K.create_menu_bar(["File", ["Edit", [["&Undo\tCtrl+Z", 201], [nil], ["More", [["Deep", 202]]]]]])
+    h = popup
+    assert K.set_menu(h, bar)
+    assert_equal bar, K.menu(h)
+    assert_raises(TypeError) { K.create_menu_bar([["Edit", [[1, 2]]]]) }
+    K.destroy_window(h)
   end
 
   def test_message_log_survives_the_window

@@ -1,6 +1,7 @@
 # frozen_string_literal: true
 
 require "kavro_sim/host"
+require "kavro_sim/input"
 
 module KavroSim
   # Builds the windows of a running host in this process and thread: the main
@@ -11,26 +12,49 @@ module KavroSim
   #   desktop = KavroSim::Desktop.build(:docking_pane)
   #   desktop.main_window  # => the frame's handle
   #
-  # Each generation is one private build_<generation> method made of the
-  # shared pieces below (frame, menu bar, bars, panes); dialogs, trays,
-  # toolbars and sliders are further pieces of the same kind.
+  # Generations: :older_frame (host 12 and below: MFC control bars, status bar
+  # and scenes bar both "msctls_statusbar32"), :docking_pane (13 to 22: dock
+  # panes, a ribbon status bar) and :qt (23 and later: Qt windows, no panes).
+  #
+  # Options of build (all generations unless said):
+  #   version:       the host version (else KavroSim::Host.version, else the
+  #                  generation's default)
+  #   dock_panes:    how many "Afx:DockPane" windows (docking pane only,
+  #                  default 4; the first four are the toolbar containers, the
+  #                  next four the tray panes)
+  #   dialogs:       how many owned dialogs ("#32770") stand above the frame
+  #   decoys:        true adds windows discovery must pass over: an "Afx:"
+  #                  frame class without ":b:" in this process, and on the
+  #                  substitute a host-like frame in another process
+  #   active_model:  false runs the host with no active model
+  #   qt_viewport_class: the class of the Qt viewport window (Qt only; newer
+  #                  hosts use "Qt652QWindowIcon")
   class Desktop
     GENERATIONS = %i[older_frame docking_pane qt].freeze
 
     # The host version each generation reports unless told otherwise.
-    DEFAULT_VERSIONS = { docking_pane: "21.0.391" }.freeze
+    DEFAULT_VERSIONS = { older_frame: "8.0.16846", docking_pane: "21.0.391", qt: "24.0.594" }.freeze
 
     MENU_TITLES = %w[File Edit View Camera Draw Tools Window Extensions Help].freeze
 
-    # Window classes of the docking-pane generation (MFC names carry the
-    # instance handle and the class style).
+    # Window classes of the MFC generations (MFC names carry the instance
+    # handle and the class style).
     FRAME_CLASS = "Afx:0000000140000000:b:0000000000010003:0000000000000006:0000000000C20551"
-    VIEW_CLASS = "AfxFrameOrView140u"
+    DECOY_FRAME_CLASS = "Afx:0000000140000000:8:0000000000010003:0000000000000006"
     RIBBON_STATUS_BAR_CLASS = "Afx:RibbonStatusBar:0000000140000000:8:0000000000010003:0000000000000000"
     DOCK_PANE_CLASS = "Afx:DockPane:0000000140000000:8:0000000000010003:0000000000000000"
+    CONTROL_BAR_CLASS = "AfxControlBar80u"
     STATUS_BAR_CLASS = "msctls_statusbar32"
     TAB_CLASS = "SysTabControl32"
     TOOLBAR_CLASS = "ToolbarWindow32"
+    DIALOG_CLASS = "#32770"
+    # Qt windows.
+    QT_WINDOW_CLASS = "Qt5155QWindowIcon"
+    QT_TOOL_CLASS = "Qt5155QWindowToolSaveBits"
+    QT_POPUP_CLASS = "Qt5155QWindowPopupDropShadowSaveBits"
+    # The depth of the Qt viewport below the main window (its children are
+    # at depth 0).
+    QT_VIEWPORT_DEPTH = 9
 
     # Control ids MFC gives the frame's parts.
     VIEW_ID = 0xE900
@@ -43,37 +67,74 @@ module KavroSim
     STATUS_BAR_HEIGHT = 24
 
     attr_reader :generation, :version, :main_window, :viewport, :status_bar, :scenes_bar, :scene_tabs,
-                :dock_panes, :menu_bar
+                :dock_panes, :menu_bar, :dialogs, :decoys
 
-    # Builds the desktop of a generation. The host version is `version:`
-    # when given, else one a test set before (KavroSim::Host.version), else
-    # the generation's default; Sketchup.version answers it afterwards.
-    def self.build(generation = :docking_pane, version: nil)
-      new(generation, version: version).build
+    # Builds the desktop of a generation; see the options above. Sketchup.version
+    # answers the version afterwards.
+    def self.build(generation = :docking_pane, **options)
+      new(generation, **options).build
     end
 
-    def initialize(generation = :docking_pane, version: nil)
+    def initialize(generation = :docking_pane, version: nil, dock_panes: 4, dialogs: 0, decoys: false,
+                   active_model: true, qt_viewport_class: QT_WINDOW_CLASS)
       unless GENERATIONS.include?(generation)
         raise ArgumentError, "unknown host generation #{generation.inspect} (expected one of #{GENERATIONS.join(', ')})"
       end
+      raise ArgumentError, "dock_panes must be an Integer from 0 to 16" unless (0..16).cover?(dock_panes)
 
       @generation = generation
       @requested_version = version
+      @pane_count = dock_panes
+      @dialog_count = dialogs
+      @with_decoys = decoys
+      @active_model = active_model
+      @qt_viewport_class = qt_viewport_class
       @dock_panes = []
+      @dialogs = []
+      @decoys = []
     end
 
     def build
       raise "this desktop is already built" if @main_window
 
       @version = (@requested_version || Host.version || DEFAULT_VERSIONS[@generation])&.to_s
-      send(:"build_#{@generation}")
       Host.version = @version
+      send(:"build_#{@generation}")
+      build_dialogs
+      build_decoys if @with_decoys
+      Host.active_model = @active_model
+      Host.scene_tabs = @scene_tabs
       self
     end
 
     # The host's major version, e.g. 21 for "21.0.391".
     def major_version
       @version.to_i
+    end
+
+    # The class of the viewport window in this host version.
+    def viewport_class
+      return @qt_viewport_class if @generation == :qt
+
+      major = major_version
+      if major == 6 then "AfxFrameOrView70u"
+      elsif major <= 8 then "AfxFrameOrView80u"
+      elsif major <= 16 then "AfxFrameOrView100u"
+      else "AfxFrameOrView140u"
+      end
+    end
+
+    # The host replaces its view: the old viewport window is destroyed and a
+    # new one of the same class takes its place (the frame hears of it
+    # through WM_PARENTNOTIFY). Answers the new window.
+    def replace_viewport
+      raise NotImplementedError, "the Qt host does not replace its view window" if @generation == :qt
+
+      left, top, right, bottom = KavroSim.rect(@viewport)
+      x, y = KavroSim.screen_to_client(@main_window, left, top)
+      KavroSim.destroy_window(@viewport)
+      @viewport = child(viewport_class, x: x, y: y, width: right - left, height: bottom - top, id: VIEW_ID,
+                                        ex_style: WS_EX_CLIENTEDGE)
     end
 
     # Destroys the frame and with it every window inside.
@@ -83,6 +144,8 @@ module KavroSim
 
     private
 
+    # ------------------------------------------------------------ generations
+
     def build_docking_pane
       build_frame(FRAME_CLASS)
       cw, ch = client_size(@main_window)
@@ -91,27 +154,67 @@ module KavroSim
       bottom = ch - STATUS_BAR_HEIGHT - PANE_THICKNESS
       side_height = [bottom - bars_top, 0].max
 
-      # Toolbar containers, found in this order: top, bottom, left, right.
-      @dock_panes = [
-        dock_pane(0, 0, cw, PANE_THICKNESS),
-        dock_pane(0, bottom, cw, PANE_THICKNESS),
-        dock_pane(0, bars_top, PANE_THICKNESS, side_height),
-        dock_pane(cw - PANE_THICKNESS, bars_top, PANE_THICKNESS, side_height)
-      ]
-      @scenes_bar = child(STATUS_BAR_CLASS, x: 0, y: top, width: cw, height: SCENES_BAR_HEIGHT, id: SCENES_BAR_ID)
-      @scene_tabs = child(TAB_CLASS, parent: @scenes_bar, x: 0, y: 0, width: cw, height: SCENES_BAR_HEIGHT)
-      @viewport = child(VIEW_CLASS, x: PANE_THICKNESS, y: bars_top, width: [cw - 2 * PANE_THICKNESS, 0].max,
-                                    height: side_height, id: VIEW_ID, ex_style: WS_EX_CLIENTEDGE)
+      # Toolbar containers, found in this order: top, bottom, left, right;
+      # then the tray panes at the right edge.
+      places = [[0, 0, cw, PANE_THICKNESS], [0, bottom, cw, PANE_THICKNESS],
+                [0, bars_top, PANE_THICKNESS, side_height], [cw - PANE_THICKNESS, bars_top, PANE_THICKNESS, side_height]]
+      @dock_panes = Array.new(@pane_count) do |i|
+        place = places[i] || [cw - 2 * PANE_THICKNESS, bars_top + (i - 4) * 40, PANE_THICKNESS, 40]
+        dock_pane(DOCK_PANE_CLASS, *place)
+      end
+      build_scenes_bar(0, top, cw)
+      @viewport = child(viewport_class, x: PANE_THICKNESS, y: bars_top, width: [cw - 2 * PANE_THICKNESS, 0].max,
+                                        height: side_height, id: VIEW_ID, ex_style: WS_EX_CLIENTEDGE)
       @status_bar = child(RIBBON_STATUS_BAR_CLASS, x: 0, y: ch - STATUS_BAR_HEIGHT, width: cw,
                                                    height: STATUS_BAR_HEIGHT, id: STATUS_BAR_ID)
     end
 
     def build_older_frame
-      raise NotImplementedError, "the older frame desktop is not available yet"
+      build_frame(FRAME_CLASS)
+      cw, ch = client_size(@main_window)
+      top = PANE_THICKNESS
+      bars_top = top + SCENES_BAR_HEIGHT
+      bottom = ch - STATUS_BAR_HEIGHT - PANE_THICKNESS
+      side_height = [bottom - bars_top, 0].max
+      @dock_panes = [
+        dock_pane(CONTROL_BAR_CLASS, 0, 0, cw, PANE_THICKNESS),
+        dock_pane(CONTROL_BAR_CLASS, 0, bottom, cw, PANE_THICKNESS),
+        dock_pane(CONTROL_BAR_CLASS, 0, bars_top, PANE_THICKNESS, side_height),
+        dock_pane(CONTROL_BAR_CLASS, cw - PANE_THICKNESS, bars_top, PANE_THICKNESS, side_height)
+      ]
+      build_scenes_bar(0, top, cw)
+      @viewport = child(viewport_class, x: PANE_THICKNESS, y: bars_top, width: [cw - 2 * PANE_THICKNESS, 0].max,
+                                        height: side_height, id: VIEW_ID, ex_style: WS_EX_CLIENTEDGE)
+      # Both bars are status bars; the one without tabs is the status bar.
+      @status_bar = child(STATUS_BAR_CLASS, x: 0, y: ch - STATUS_BAR_HEIGHT, width: cw,
+                                            height: STATUS_BAR_HEIGHT, id: STATUS_BAR_ID)
     end
 
+    # The Qt host: a main window that is its own root owner, found after a
+    # Qt tool window that is not (an owned popup of the tool window stands
+    # on top), and the viewport nested QT_VIEWPORT_DEPTH levels deep.
     def build_qt
-      raise NotImplementedError, "the Qt desktop is not available yet"
+      x, y, w, h = FRAME_RECT
+      @main_window = KavroSim.create_window(QT_WINDOW_CLASS, "Untitled - #{product_name}",
+                                            style: WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+                                            x: x, y: y, width: w, height: h)
+      cw, ch = client_size(@main_window)
+      parent = @main_window
+      QT_VIEWPORT_DEPTH.times do |depth|
+        # A Qt window on the way down is descended into, not collected.
+        parent = child(depth == 4 ? QT_WINDOW_CLASS : "Qt5155QWindow", parent: parent, x: 0, y: 0,
+                                                                       width: cw, height: ch)
+      end
+      # Collected too, but the last window collected is the viewport.
+      child(QT_TOOL_CLASS, parent: parent, x: 0, y: 0, width: 10, height: 10)
+      @viewport = child(viewport_class, parent: parent, x: 0, y: 0, width: cw, height: ch)
+      # Deeper than the viewport: never reached.
+      child(QT_WINDOW_CLASS, parent: @viewport, x: 0, y: 0, width: 10, height: 10)
+
+      tool = KavroSim.create_window(QT_WINDOW_CLASS, "Tray", style: WS_POPUP | WS_VISIBLE, owner: @main_window,
+                                                             x: x + 40, y: y + 40, width: 200, height: 300)
+      KavroSim.create_window(QT_POPUP_CLASS, "", style: WS_POPUP | WS_VISIBLE, owner: tool,
+                                                 x: x + 60, y: y + 60, width: 100, height: 20)
     end
 
     # ------------------------------------------------------------ pieces
@@ -126,11 +229,40 @@ module KavroSim
       KavroSim.set_menu(@main_window, @menu_bar)
     end
 
-    # A dock pane holding one visible toolbar.
-    def dock_pane(x, y, width, height)
-      pane = child(DOCK_PANE_CLASS, x: x, y: y, width: width, height: height)
+    # The scenes bar: a status bar holding the scene tabs.
+    def build_scenes_bar(x, y, width)
+      @scenes_bar = child(STATUS_BAR_CLASS, x: x, y: y, width: width, height: SCENES_BAR_HEIGHT, id: SCENES_BAR_ID)
+      @scene_tabs = child(TAB_CLASS, parent: @scenes_bar, x: 0, y: 0, width: width, height: SCENES_BAR_HEIGHT)
+    end
+
+    # A dock pane (or control bar) holding one visible toolbar.
+    def dock_pane(class_name, x, y, width, height)
+      pane = child(class_name, x: x, y: y, width: width, height: height)
       child(TOOLBAR_CLASS, parent: pane, x: 2, y: 2, width: [width - 4, 0].max, height: [height - 4, 0].max)
       pane
+    end
+
+    # Owned dialogs stand above their owner in the Z order, so a search of
+    # the top-level windows meets them before the frame.
+    def build_dialogs
+      x, y, = FRAME_RECT
+      @dialogs = Array.new(@dialog_count) do |i|
+        KavroSim.create_window(DIALOG_CLASS, "Dialog #{i + 1}", style: WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                                                 owner: @main_window, x: x + 50 + 20 * i, y: y + 50,
+                                                                 width: 300, height: 200)
+      end
+    end
+
+    def build_decoys
+      x, y, = FRAME_RECT
+      @decoys << KavroSim.create_window(DECOY_FRAME_CLASS, "Not the host", style: WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                                           x: x, y: y, width: 300, height: 200)
+      return unless KavroSim.capability?(:simulated_processes)
+
+      other = KavroSim.create_process("C:/Program Files/SketchUp/SketchUp #{2000 + major_version}/SketchUp.exe")
+      @decoys << KavroSim.create_window(FRAME_CLASS, "Another host", style: WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                                     x: x, y: y, width: 300, height: 200,
+                                                                     process: other)
     end
 
     # A visible child window, of the main frame unless another parent is given.

@@ -15,6 +15,7 @@ module KavroSim
     @strings = {}
     @shortcuts = []
     @model = nil
+    @active_model = true
     @next_entity_id = 0
     @viewport_size = [1280, 720].freeze
 
@@ -79,6 +80,16 @@ module KavroSim
         @model ||= Sketchup::Model.send(:new)
       end
 
+      # Whether the host has an active model (a test can run it with none:
+      # Sketchup.active_model then answers nil).
+      def active_model?
+        @active_model != false
+      end
+
+      def active_model=(flag)
+        @active_model = flag ? true : false
+      end
+
       # Drops the model; the next Sketchup.active_model builds a fresh one.
       def reset_model!
         @model = nil
@@ -92,6 +103,7 @@ module KavroSim
         @strings = {}
         @shortcuts = []
         @model = nil
+        @active_model = true
         @viewport_size = [1280, 720].freeze
         nil
       end
@@ -103,6 +115,38 @@ module KavroSim
         raise TypeError, "Expected a Sketchup::Text" unless text.is_a?(Sketchup::Text)
 
         text.send(:screen_fractions)
+      end
+
+      # The scene tab control of the desktop, which the host keeps in step
+      # with the model's pages (nil: none).
+      attr_accessor :scene_tabs
+
+      # The host's side of the scene tabs: a page added, erased or selected
+      # changes the tabs, and a tab the user clicked selects its page.
+      def scene_tab_inserted(index, name)
+        KavroSim.insert_tab(@scene_tabs, index, name) if scene_tabs?
+      end
+
+      def scene_tab_deleted(index)
+        KavroSim.delete_tab(@scene_tabs, index) if scene_tabs?
+      end
+
+      def scene_tab_selected(index)
+        KavroSim.select_tab(@scene_tabs, index) if scene_tabs?
+      end
+
+      # After a click on the tabs: the page of the selected tab becomes the
+      # selected page.
+      def scene_tab_clicked
+        return unless scene_tabs? && active_model?
+
+        index = KavroSim.selected_tab(@scene_tabs)
+        pages = model.pages
+        pages.send(:select_from_tab, pages[index]) if index >= 0 && pages[index]
+      end
+
+      def scene_tabs?
+        !@scene_tabs.nil? && KavroSim.respond_to?(:window?) && KavroSim.window?(@scene_tabs)
       end
 
       # A new entity id, unique in the process.

@@ -76,14 +76,19 @@ module Sketchup
       camera = Sketchup::Camera.new(@model.active_view.camera)
       page = Page.send(:new, @model, self, name, camera)
       @items << page
-      @selected = page
+      KavroSim::Host.scene_tab_inserted(@items.size - 1, name)
+      self.selected_page = page
       page
     end
 
     def erase(page)
-      return false unless @items.delete(page)
+      index = @items.index(page)
+      return false unless index
 
-      @selected = @items.first if @selected.equal?(page)
+      @items.delete_at(index)
+      KavroSim::Host.scene_tab_deleted(index)
+      self.selected_page = @items.first if @selected.equal?(page) && !@items.empty?
+      @selected = nil if @items.empty?
       page.send(:mark_deleted!)
       true
     end
@@ -96,9 +101,15 @@ module Sketchup
       raise ArgumentError, "The page is not a scene of this model" unless @items.include?(page)
 
       @selected = page
+      KavroSim::Host.scene_tab_selected(@items.index(page))
     end
 
     private
+
+    # The user clicked the page's tab: the tab control already shows it.
+    def select_from_tab(page)
+      @selected = page
+    end
 
     def next_name
       n = @items.size + 1

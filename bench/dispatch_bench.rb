@@ -1,0 +1,87 @@
+# Cost of delivering an event to the observers of KAVRO::Sketchup, per
+# observer, against a plain Ruby loop doing the same work: for each observer,
+# respond_to? and then public_send of the event.
+#
+#   ruby -Ibuild -Isim/lib bench/dispatch_bench.rb
+#
+# Real messages go to the host main window (a command, which observers can
+# veto); the cost of the message with no observer is taken off first, so the
+# ratio compares the per-observer work alone. Runs of ours and of the
+# baseline are interleaved and the medians compared. Also shows that an
+# event nobody answers makes no Ruby call at all.
+require "kavro_sim"
+
+KavroSim::Desktop.build(:docking_pane)
+require "kavrolib32_win64"
+
+S = KAVRO::Sketchup
+K = KavroSim
+MAIN = S.get_main_window
+
+class CommandWatcher
+  attr_reader :seen
+
+  def initialize
+    @seen = 0
+  end
+
+  def swp_on_command(_id)
+    @seen += 1
+    nil
+  end
+end
+
+# Answers none of the events the main window reports.
+class Bystander
+  def swo_activate; end
+end
+
+def now = Process.clock_gettime(Process::CLOCK_MONOTONIC)
+
+def median(values) = values.sort[values.size / 2]
+
+def time_of(repeats)
+  t = now
+  repeats.times { yield }
+  (now - t) / repeats
+end
+
+# Our dispatch: one WM_COMMAND to the main window.
+def send_command = K.send_message(MAIN, K::WM_COMMAND, 101, 0)
+
+def plain_ruby_dispatch(observers, event, arg)
+  observers.each { |o| o.public_send(event, arg) if o.respond_to?(event) }
+end
+
+GC.disable
+results = {}
+[1, 10, 100, 1000].each do |n|
+  observers = Array.new(n) { CommandWatcher.new }
+  repeats = [20_000 / n, 20].max
+  ours = []
+  baseline = []
+  empty = []
+  15.times do
+    empty << time_of(repeats) { send_command }
+    observers.each { |o| S.add_observer(o) }
+    ours << time_of(repeats) { send_command }
+    observers.each { |o| S.remove_observer(o) }
+    baseline << time_of(repeats) { plain_ruby_dispatch(observers, :swp_on_command, 101) }
+    GC.start
+  end
+  per_ours = (median(ours) - median(empty)) / n
+  per_base = median(baseline) / n
+  results[n] = per_ours / per_base
+  printf("%5d observers: ours %.0f ns, plain Ruby %.0f ns per observer\n", n, per_ours * 1e9, per_base * 1e9)
+end
+
+# An event nobody answers: no Ruby method runs.
+bystanders = Array.new(1000) { Bystander.new }
+bystanders.each { |o| S.add_observer(o) }
+calls = 0
+trace = TracePoint.new(:call, :c_call) { calls += 1 }
+trace.enable { send_command }
+puts "Ruby calls for a command nobody answers, 1000 observers: #{calls - 1}" # the send itself is one
+bystanders.each { |o| S.remove_observer(o) }
+
+results.each { |n, ratio| printf("ratio dispatch/%d: %.2f\n", n, ratio) }

@@ -1,0 +1,151 @@
+# frozen_string_literal: true
+
+# KAVRO::Sketchup's observers: registering them, and how an event reaches
+# them — order, vetoes, post events, own String copies, changes of the list
+# during a dispatch, and exceptions kept away from the host.
+require "observer_support"
+
+class ObserversTest < Minitest::Test
+  include ObserverSupport
+
+  def test_add_and_remove_answer_whether_they_changed_the_list
+    o = Recorder.new(:swo_activate, :swo_deactivate)
+    assert_equal true, S.add_observer(o)
+    assert_equal false, S.add_observer(o)
+    assert_equal true, S.remove_observer(o)
+    assert_equal false, S.remove_observer(o)
+    assert_equal %i[swo_activate swo_deactivate], o.events
+
+    stranger = Recorder.new(:swo_deactivate)
+    assert_equal false, S.remove_observer(stranger)
+    assert_empty stranger.log
+  end
+
+  def test_only_plain_objects_classes_and_modules_can_observe
+    [42, :sym, nil, true, 1.5, "text", [1], { a: 1 }, Struct.new(:a).new(1), Geom::Point3d.method(:new)].each do |value|
+      e = assert_raises(TypeError, value.inspect) { S.add_observer(value) }
+      assert_equal "Expected a class, a module, or a class instance!", e.message
+    end
+    [Class.new, Module.new, Object.new].each do |o|
+      assert S.add_observer(o), o.inspect
+      S.remove_observer(o)
+    end
+  end
+
+  def test_a_module_answers_through_its_singleton_methods_only
+    by_function = Module.new do
+      def self.log = (@log ||= [])
+      def self.swo_on_caption_changed(text) = log << text
+    end
+    by_instance_method = Module.new { def swo_on_caption_changed(_) = raise("never called") }
+    observing(by_function, by_instance_method) do
+      K.send_message(main, K::WM_SETTEXT, 0, "Model 1")
+    end
+    assert_equal ["Model 1"], by_function.log
+  end
+
+  def test_one_veto_among_two_observers_swallows_the_command
+    first = Recorder.new(:swp_on_command, answer: 1)
+    second = Recorder.new(:swp_on_command, answer: true)
+    K.clear_messages(main)
+    observing(first, second) { K.send_message(main, K::WM_COMMAND, 4321, 0) }
+    assert_equal [[:swp_on_command, 4321]], first.log
+    assert_equal [[:swp_on_command, 4321]], second.log
+    assert_empty reached(main, K::WM_COMMAND)
+  end
+
+  def test_only_the_integer_one_vetoes
+    [true, 1.0, "1", nil, 2, 2**64 + 1].each do |answer|
+      K.clear_messages(main)
+      observing(Recorder.new(:swp_on_command, answer: answer)) { K.send_message(main, K::WM_COMMAND, 77, 0) }
+      assert_equal 1, reached(main, K::WM_COMMAND).size, answer.inspect
+    end
+  end
+
+  def test_post_events_arrive_after_ten_milliseconds_of_the_loop
+    now = Recorder.new(:swo_on_caption_changed, :swo_on_post_caption_changed)
+    # Answering only the post event is interest enough.
+    later_only = Recorder.new(:swo_on_post_caption_changed)
+    observing(now, later_only) do
+      K.send_message(main, K::WM_SETTEXT, 0, "Model 2")
+      assert_equal [[:swo_on_caption_changed, "Model 2"]], now.log
+      assert_empty later_only.log
+      K.pump(5) if K.capability?(:virtual_clock)
+      assert_empty later_only.log
+      run_posts
+    end
+    assert_equal [[:swo_on_caption_changed, "Model 2"], [:swo_on_post_caption_changed, "Model 2"]], now.log
+    assert_equal [[:swo_on_post_caption_changed, "Model 2"]], later_only.log
+  end
+
+  def test_each_observer_gets_its_own_copy_of_a_string
+    mutate = Recorder.new(:swo_on_caption_changed, :swo_on_post_caption_changed) { |_, text| text << " (changed)" }
+    watch = Recorder.new(:swo_on_caption_changed, :swo_on_post_caption_changed)
+    observing(mutate, watch) do
+      K.send_message(main, K::WM_SETTEXT, 0, "Model 3")
+      run_posts
+    end
+    assert_equal [[:swo_on_caption_changed, "Model 3"], [:swo_on_post_caption_changed, "Model 3"]], watch.log
+  end
+
+  def test_changes_of_the_list_during_a_dispatch
+    late = Recorder.new(:swo_on_caption_changed)
+    removed = Recorder.new(:swo_on_caption_changed)
+    remover = Recorder.new(:swo_on_caption_changed) do
+      S.remove_observer(removed)
+      S.add_observer(late)
+    end
+    observing(remover, removed) do
+      K.send_message(main, K::WM_SETTEXT, 0, "first")
+      assert_empty removed.log, "removed by an earlier observer of the same dispatch"
+      assert_empty late.log, "added during the dispatch"
+      K.send_message(main, K::WM_SETTEXT, 0, "second")
+    end
+    assert_equal [[:swo_on_caption_changed, "second"]], late.log
+  ensure
+    S.remove_observer(late)
+  end
+
+  def test_exceptions_go_to_swo_error_or_to_stdout_and_never_to_the_host
+    failing = Class.new do
+      attr_reader :errors
+
+      def swo_on_caption_changed(_) = raise(ArgumentError, "bad caption")
+      def swo_error(e) = (@errors ||= []) << e
+    end.new
+    worse = Class.new do
+      def swo_on_caption_changed(_) = raise("first")
+      def swo_error(_) = raise(IOError, "second")
+    end.new
+    plain = Class.new { def swo_on_caption_changed(_) = raise(KeyError, "plain") }.new
+    after = Recorder.new(:swo_on_caption_changed)
+
+    out = stdout_of do
+      observing(failing, worse, plain, after) { K.send_message(main, K::WM_SETTEXT, 0, "x") }
+    end
+    assert_equal [ArgumentError], failing.errors.map(&:class)
+    assert_equal "bad caption", failing.errors.first.message
+    lines = out.lines.map(&:chomp)
+    assert_equal "second", lines[0]
+    assert_match(/observers_test\.rb:\d+/, lines[1])
+    assert_equal "plain", lines[2]
+    assert_match(/observers_test\.rb:\d+/, lines[3])
+    assert_equal 4, lines.size
+    assert_equal [[:swo_on_caption_changed, "x"]], after.log, "dispatch goes on after a failing observer"
+  end
+
+  def test_a_raising_respond_to_or_equality_stays_inside_the_dispatch
+    odd = Class.new do
+      def respond_to?(*) = raise("respond_to? failed")
+      def swo_on_caption_changed(_) = raise("never")
+    end.new
+    after = Recorder.new(:swo_on_caption_changed)
+    out = stdout_of do
+      S.add_observer(odd)
+      observing(after) { K.send_message(main, K::WM_SETTEXT, 0, "y") }
+      S.remove_observer(odd)
+    end
+    assert_equal [[:swo_on_caption_changed, "y"]], after.log
+    assert_equal "", out
+  end
+end
