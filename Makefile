@@ -30,7 +30,23 @@ demo: build
 	@for demo in $(DEMOS); do echo "== $$demo"; $(RUBY) -I$(BUILD_DIR) -Isim/lib $$demo || exit 1; done
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR)
+
+# ---- The sanitizer leg: every target built with AddressSanitizer and UBSan in
+# a build directory of its own (cmake/Sanitize.cmake), and the CTest suite run
+# against it through tools/sanitize-run.sh. The fuzzer is left out there: it
+# runs sanitized in `make test` already.
+
+SAN_BUILD_DIR ?= build-sanitize
+
+.PHONY: test-sanitize
+
+$(SAN_BUILD_DIR)/CMakeCache.txt:
+	cmake -S . -B $(SAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRO_SANITIZE=ON
+
+test-sanitize: deps $(SAN_BUILD_DIR)/CMakeCache.txt
+	cmake --build $(SAN_BUILD_DIR) -j$(JOBS)
+	ctest --test-dir $(SAN_BUILD_DIR) --output-on-failure -j$(JOBS)
 
 # ---- The Windows leg: the same sources for Win64 (mingw-w64), the same Ruby
 # tests under Wine. The Windows Ruby is cross-built once and cached outside
