@@ -51,11 +51,15 @@ def sample(target)
   records
 end
 
+# The time this thread spends running: the machine is shared, and time spent
+# waiting for a core is nobody's.
+CLOCK = defined?(Process::CLOCK_THREAD_CPUTIME_ID) ? Process::CLOCK_THREAD_CPUTIME_ID : Process::CLOCK_MONOTONIC
+
 def seconds
   GC.start
-  t = Process.clock_gettime(Process::CLOCK_MONOTONIC)
+  t = Process.clock_gettime(CLOCK)
   yield
-  Process.clock_gettime(Process::CLOCK_MONOTONIC) - t
+  Process.clock_gettime(CLOCK) - t
 end
 
 def median(times)
