@@ -1,5 +1,5 @@
 // The literal reader: reads back the text that the element writer makes of a
-// value (core/element_writer.hpp) into a small tree, as plain C++ without Ruby.
+// value (core/element_writer.hpp), as plain C++ without Ruby.
 //
 // It accepts exactly the writer's forms and nothing else:
 //
@@ -16,9 +16,11 @@
 //
 // with exactly the writer's separators ", " and " => ". Names, method calls,
 // operators, comments, interpolation, surrounding blanks and trailing text are
-// refused. Nothing is ever evaluated: the reader only builds the tree.
+// refused. Nothing is ever evaluated: the reader only hands what it read to a
+// builder, which makes the values.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,36 @@ namespace kv {
 // not written (by the element writer), so neither can exhaust the stack.
 constexpr int kMaxLiteralDepth = 512;
 
+// Reads text as one whole literal and builds its value into out with the
+// builder; answers false when text is not one whole literal of the forms
+// above. What was built before a refusal is simply left to the builder.
+//
+// A Symbol's name is written bare after the colon, so where it ends is a
+// choice: the name "[]" or "[]=" when the text after the colon begins so,
+// otherwise the longest run of bytes other than space, ",", "]", "}" and
+// control characters (possibly empty). A Symbol whose name holds one of
+// those (:"a b", :"a,b") is refused rather than read as something else.
+//
+// The builder (B) makes values of its type B::Value as the reader goes, in
+// text order; a container is made before its elements and each element is
+// added as soon as it is read:
+//
+//   void nil(Value& out);  void boolean(Value& out, bool b);
+//   void integer(Value& out, std::string_view digits);  // "-" first when negative
+//   void real(Value& out, double d);
+//   void symbol(Value& out, std::string_view name);     // the bytes of the name
+//   char* string(Value& out, std::size_t capacity);     // room for the decoded bytes,
+//   void string_done(Value& out, std::size_t length);   //   then how many were written
+//   void array(Value& out);  void push(Value& array, Value& item);
+//   void hash(Value& out);   void insert(Value& hash, Value& key, Value& value);
+//
+// The reader itself owns nothing and calls nothing but the builder, so a
+// builder may leave it at any point (by a longjmp, when it calls Ruby).
+template <typename Builder>
+bool read_literal(std::string_view text, Builder& builder, typename Builder::Value& out);
+
+// The reader's result as a small tree, for code and tests that want the text's
+// meaning without Ruby.
 struct LiteralNode {
     enum class Kind : unsigned char { nil, true_, false_, integer, float_, string, symbol, array, hash };
 
@@ -40,16 +72,10 @@ struct LiteralNode {
     std::vector<LiteralNode> items;  // array: the elements; hash: key, value, key, value, ...
 };
 
-// The tree of text, or nothing when text is not one whole literal of the
-// forms above.
-//
-// A Symbol's name is written bare after the colon, so where it ends is a
-// choice: the name "[]" or "[]=" when the text after the colon begins so,
-// otherwise the longest run of bytes other than space, ",", "]", "}" and
-// control characters (possibly empty). A Symbol whose name holds one of
-// those (:"a b", :"a,b") is refused rather than read as something else.
-//
+// The tree of text, or nothing when text is not one whole literal.
 // May throw std::bad_alloc; has no other failure than refusal.
 std::optional<LiteralNode> read_literal(std::string_view text);
 
 }  // namespace kv
+
+#include "core/literal_reader.inl"

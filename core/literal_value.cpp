@@ -1,7 +1,8 @@
 #include "core/literal_value.hpp"
 
-#include <new>
-#include <optional>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "core/literal_reader.hpp"
 #include "core/protect.hpp"
@@ -10,7 +11,7 @@ namespace kv {
 
 namespace {
 
-bool valid_utf8(const std::string& bytes) {
+bool valid_utf8(std::string_view bytes) {
     std::size_t i = 0;
     const std::size_t n = bytes.size();
     while (i < n) {
@@ -45,64 +46,90 @@ bool valid_utf8(const std::string& bytes) {
     return true;
 }
 
-// Builds the value of a node. Runs protected: a Ruby exception leaves
-// these frames by a longjmp, so they own nothing with a destructor. Every
-// Ruby value made is reachable from the machine stack until it is stored in
-// its container.
-VALUE build(const LiteralNode& node) {
-    using Kind = LiteralNode::Kind;
-    switch (node.kind) {
-        case Kind::nil:
-            return Qnil;
-        case Kind::true_:
-            return Qtrue;
-        case Kind::false_:
-            return Qfalse;
-        case Kind::integer:
-            return rb_cstr_to_inum(node.text.c_str(), 10, 0);
-        case Kind::float_:
-            return DBL2NUM(node.number);
-        case Kind::string:
-            return rb_utf8_str_new(node.text.data(), static_cast<long>(node.text.size()));
-        case Kind::symbol: {
-            // Interning a name that is not valid in its encoding raises, so a
-            // name that is not UTF-8 is interned as bytes.
-            VALUE name = valid_utf8(node.text)
-                             ? rb_utf8_str_new(node.text.data(), static_cast<long>(node.text.size()))
-                             : rb_str_new(node.text.data(), static_cast<long>(node.text.size()));
-            return rb_str_intern(name);
-        }
-        case Kind::array: {
-            VALUE array = rb_ary_new_capa(static_cast<long>(node.items.size()));
-            for (const LiteralNode& item : node.items) rb_ary_push(array, build(item));
-            return array;
-        }
-        case Kind::hash: {
-            VALUE hash = rb_hash_new();
-            for (std::size_t i = 0; i + 1 < node.items.size(); i += 2) {
-                VALUE key = build(node.items[i]);
-                rb_hash_aset(hash, key, build(node.items[i + 1]));
-                RB_GC_GUARD(key);
-            }
-            return hash;
+// Makes the Ruby values as the reader reads them. Runs protected: a Ruby
+// exception leaves the reader and these functions by a longjmp, so they own
+// nothing with a destructor. Every value made is held in a VALUE of a reader
+// frame on the machine stack (where the garbage collector sees it) until it
+// is stored in its container.
+class RubyBuilder {
+  public:
+    using Value = VALUE;
+
+    void nil(VALUE& out) { out = Qnil; }
+    void boolean(VALUE& out, bool b) { out = b ? Qtrue : Qfalse; }
+
+    void integer(VALUE& out, std::string_view digits) {
+        const bool negative = digits[0] == '-';
+        const std::size_t count = digits.size() - (negative ? 1 : 0);
+        if (count <= 18) {  // below 10^18: fits an int64 with room to spare
+            std::int64_t v = 0;
+            for (std::size_t i = negative ? 1 : 0; i < digits.size(); ++i) v = v * 10 + (digits[i] - '0');
+            out = LL2NUM(negative ? -v : v);
+        } else {
+            out = rb_str_to_inum(rb_str_new(digits.data(), static_cast<long>(digits.size())), 10, 0);
         }
     }
-    return Qnil;
-}
+
+    void real(VALUE& out, double d) { out = DBL2NUM(d); }
+
+    void symbol(VALUE& out, std::string_view name) {
+        // The same few names come again and again (the keys of records):
+        // those met in this text are remembered by their bytes.
+        std::size_t h = name.size();
+        for (unsigned char c : name) h = h * 31 + c;
+        SymbolSlot& slot = symbols_[h % kSymbolSlots];
+        if (slot.length == name.size() && slot.name != nullptr &&
+            std::memcmp(slot.name, name.data(), name.size()) == 0) {
+            out = slot.symbol;
+            return;
+        }
+        // Interning a name that is not valid in its encoding raises, so a
+        // name that is not UTF-8 is interned as bytes. A name interned before
+        // is found without making a String for it; a new one becomes a
+        // Symbol that the garbage collector may free again.
+        rb_encoding* enc = valid_utf8(name) ? rb_utf8_encoding() : rb_ascii8bit_encoding();
+        const long length = static_cast<long>(name.size());
+        out = rb_check_symbol_cstr(name.data(), length, enc);
+        if (NIL_P(out)) out = rb_str_intern(rb_enc_str_new(name.data(), length, enc));
+        slot.name = name.data();
+        slot.length = name.size();
+        slot.symbol = out;
+    }
+
+    char* string(VALUE& out, std::size_t capacity) {
+        out = rb_utf8_str_new(nullptr, static_cast<long>(capacity));
+        return RSTRING_PTR(out);
+    }
+    void string_done(VALUE& out, std::size_t length) { rb_str_set_len(out, static_cast<long>(length)); }
+
+    void array(VALUE& out) { out = rb_ary_new(); }
+    void push(VALUE& array, VALUE& item) { rb_ary_push(array, item); }
+    void hash(VALUE& out) { out = rb_hash_new(); }
+    void insert(VALUE& hash, VALUE& key, VALUE& value) { rb_hash_aset(hash, key, value); }
+
+  private:
+    // Names point into the text being read, which outlives the builder; the
+    // Symbols stay reachable from here, on the machine stack.
+    struct SymbolSlot {
+        const char* name;
+        std::size_t length;
+        VALUE symbol;
+    };
+    static constexpr std::size_t kSymbolSlots = 64;
+    SymbolSlot symbols_[kSymbolSlots] = {};
+};
+
+static_assert(std::is_trivially_destructible_v<RubyBuilder>, "a Ruby exception may leave the builder by a longjmp");
 
 }  // namespace
 
 VALUE literal_value(std::string_view text, VALUE* error) {
     if (error != nullptr) *error = Qnil;
-    std::optional<LiteralNode> tree;
-    try {
-        tree = read_literal(text);
-    } catch (const std::bad_alloc&) {
-        return Qundef;
-    }
-    if (!tree) return Qundef;
-    const LiteralNode* root = &*tree;
-    Protected built = protect([root] { return build(*root); });
+    RubyBuilder builder;
+    Protected built = protect([&builder, text] {
+        VALUE value = Qnil;
+        return read_literal(text, builder, value) ? value : Qundef;
+    });
     if (!built.ok()) {
         if (error != nullptr) *error = built.error;
         return Qundef;

@@ -1,5 +1,5 @@
 // Ruby values from literal text: the literal reader (core/literal_reader.hpp)
-// followed by the building of the value it read.
+// making the Ruby values as it reads, without a tree in between.
 #pragma once
 
 #include <string_view>
@@ -14,9 +14,10 @@ namespace kv {
 // its bytes are valid UTF-8 and bytes (ASCII-8BIT) otherwise, so any name the
 // writer wrote comes back.
 //
-// Building runs protected (core/protect.hpp). Should Ruby raise while
-// building (running out of memory, an interrupt), the answer is Qundef as
-// well; with error given, *error is then the exception, for the caller to
+// Reading and building run protected (core/protect.hpp). Values made before
+// the reader refuses the text are left to the garbage collector. Should Ruby
+// raise while building (running out of memory, an interrupt), the answer is
+// Qundef as well; with error given, *error is then the exception, for the caller to
 // re-raise or drop, and nil otherwise. Ruby's error state is left clear.
 VALUE literal_value(std::string_view text, VALUE* error = nullptr);
 

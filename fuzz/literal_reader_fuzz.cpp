@@ -22,8 +22,10 @@ namespace {
 
 using kv::LiteralNode;
 
-// Float#to_s: the shortest digits that read back as the same double, plainly
-// written for decimal exponents -4 to 15, else as d.ddde+XX.
+// Float#to_s: the shortest digits that read back as the same double, written
+// plainly when the decimal point falls among the first 16 digits, up to 15
+// places after them (padded with zeros) or at most three zeros before them,
+// else as d.ddde+XX.
 void write_float(double d, std::string& out) {
     if (std::isnan(d)) {
         out += "0.0/0.0";
@@ -47,8 +49,9 @@ void write_float(double d, std::string& out) {
     const int exponent = std::atoi(sci.c_str() + e + 1);
     const int decpt = exponent + 1;  // digits before the decimal point
     out += sign;
-    if (decpt > 0 && decpt <= 16) {
-        if (static_cast<int>(digits.size()) <= decpt) {
+    const int count = static_cast<int>(digits.size());
+    if (decpt > 0 && (decpt <= 15 || (decpt == 16 && count > 16))) {
+        if (count <= decpt) {
             out += digits + std::string(static_cast<std::size_t>(decpt) - digits.size(), '0') + ".0";
         } else {
             out += digits.substr(0, static_cast<std::size_t>(decpt)) + "." +

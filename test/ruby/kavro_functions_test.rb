@@ -72,6 +72,115 @@ class KavroFunctionsTest < Minitest::Test
     end
   end
 
+  # The text Ruby itself gives for a plain value; the writer must match it byte for byte.
+  def ruby_text(value)
+    case value
+    when Float
+      return "0.0/0.0" if value.nan?
+      return value.positive? ? "1.0/0.0" : "-1.0/0.0" if value.infinite?
+
+      value.to_s
+    when String then value.inspect
+    when Symbol then ":#{value.to_s.b}"
+    else value.to_s
+    end
+  end
+
+  def assert_written_as_ruby_writes(values)
+    values.each_slice(500) do |slice|
+      expected = "[#{slice.map { |v| ruby_text(v).b }.join(', ')}]"
+      next if expected == KAVRO.inspect_element(slice).b
+
+      slice.each do |v|
+        assert_equal ruby_text(v).b, KAVRO.inspect_element(v).b,
+                     "#{v.inspect} (#{v.class}, #{v.encoding if v.is_a?(String)}); KAVRO_SEED=#{random.seed}"
+      end
+    end
+  end
+
+  # Random cases, reproducible with the KAVRO_SEED a failure names.
+  def random
+    @random ||= Random.new(ENV.fetch("KAVRO_SEED", Random.new_seed).to_i)
+  end
+
+  def test_numbers_are_written_as_ruby_writes_them
+    floats = [0.0, -0.0, 0.1, 2.5, 100.0, 1.0e20, 1.0e-5, 0.0001, 0.00012345, 1.0e15, 1.0e16, 1000000000000000.2,
+              123456789012345.6, 1234567890123456.0, 9007199254740993.0, 1.0e23, 5.0e-324, 2.2250738585072014e-308,
+              Float::MAX, -Float::MAX, 1.0 / 3, 0.1 + 0.2, Float::INFINITY, -Float::INFINITY, Float::NAN]
+    (-1074..1023).step(7) { |e| floats.push(2.0**e, (2.0**e).prev_float, -(2.0**e).next_float) }
+    (-323..308).step(3) { |e| floats.push("1e#{e}".to_f, "9.999999999999999e#{e}".to_f) }
+    floats += Array.new(20_000) { random.bytes(8).unpack1("D") }
+    floats += Array.new(5_000) { (random.rand(-10**9..10**9) / 10.0**random.rand(0..12)) }
+
+    # Fixnums on both sides of the 31-bit (Win64) and 63-bit limits, and Bignums.
+    integers = [0, -1, 9, 10, 99, 100, 2**30 - 1, 2**30, -(2**30), -(2**30) - 1, 2**31, -(2**31), 2**62 - 1, 2**62,
+                -(2**62), -(2**62) - 1, 2**63 - 1, 2**63, -(2**63), 2**64, 10**18, 10**19 - 1, -(10**19), 10**40]
+    integers += Array.new(5_000) { random.rand(-(2**random.rand(1..80))..2**random.rand(1..80)) }
+
+    assert_written_as_ruby_writes(floats + integers)
+  end
+
+  def test_symbols_and_strings_are_written_as_ruby_writes_them
+    symbols = [:a, :"", :[]=, :+@, :"foo bar", :"caf\u00e9", :"\u{1F600}", :"a\nb", "\xFF".b.to_sym,
+               "dynamic #{random.rand}".to_sym, :"\"q\""]
+    strings = ["", "plain", "q\"b\\s", '#a #{x} #$y #@z #', "\n\r\t\f\v\b\a\e\0\x01\x1F\x7F", "caf\u00e9 \u{1F600}",
+               "\u0085\u00a0\u200e\u2028\ufeff\ue000\u{10FFFF}", # printable or not, by Ruby's tables
+               "\xE3\x81", "\xED\xA0\x80", "\xC0\x80", "\xF4\x90\x80\x80", "a\xFFb", "\xE3\x81\x82\xE3",
+               "\xFF\x00 \x80".b, "\xE9t\xE9 \x7F".force_encoding("US-ASCII"),
+               "\xE9t\xE9 \#{x}".force_encoding("Windows-1252"), "caf\u00e9".encode("UTF-16LE"),
+               Class.new(String).new("subclass \u00e9")]
+    # Random text in the three encodings written here, valid or not.
+    alphabet = ["a", "#", "{", "\"", "\\", "\n", "\x00", "\x7F", "\u00e9", "\u20ac", "\u{1F600}", "\u0085"]
+    strings += Array.new(2_000) do
+      text = Array.new(random.rand(0..12)) { random.rand < 0.8 ? alphabet.sample(random: random) : random.bytes(1) }
+      text.map(&:b).join.force_encoding([Encoding::UTF_8, Encoding::BINARY, Encoding::US_ASCII].sample(random: random))
+    end
+
+    saved = [Encoding.default_external, Encoding.default_internal]
+    [[Encoding::UTF_8, nil], [Encoding::US_ASCII, nil], [Encoding::BINARY, nil], [Encoding::US_ASCII, Encoding::UTF_8]]
+      .each do |external, internal|
+        Encoding.default_external = external
+        Encoding.default_internal = internal
+        assert_written_as_ruby_writes(symbols + strings)
+      end
+  ensure
+    Encoding.default_external, Encoding.default_internal = saved
+  end
+
+  def test_plain_strings_and_hashes_of_a_class_of_their_own_are_asked
+    log = []
+    text = Class.new(String) { define_method(:inspect) { log << :inspect; '"own"' } }.new("x")
+    table = Class.new(Hash) { define_method(:keys) { log << :keys; [:b] } }[a: 1, b: 2]
+    assert_equal '["own", {:b => 2}]', KAVRO.inspect_element([text, table])
+    assert_equal %i[inspect keys], log
+  end
+
+  def test_unsupported_values_are_named_without_asking_them
+    silent = Class.new(BasicObject)
+    stubborn = Class.new do
+      def to_s
+        raise IOError, "no to_s"
+      end
+
+      def inspect
+        raise IOError, "no inspect"
+      end
+    end
+    named = Object.const_set(:KavroStubborn, stubborn)
+    cases = [
+      [BasicObject.new, "#<BasicObject>", "BasicObject"],
+      [[1, { k: BasicObject.new }], "#<BasicObject>", "BasicObject"],
+      [silent.new, "#<#{silent.inspect}>", silent.inspect],
+      [named.new, "#<KavroStubborn>", "KavroStubborn"],
+    ]
+    cases.each do |value, text, klass|
+      error = assert_raises(TypeError) { KAVRO.inspect_element(value) }
+      assert_equal format(UNSUPPORTED, text, klass), error.message
+    end
+  ensure
+    Object.send(:remove_const, :KavroStubborn) if Object.const_defined?(:KavroStubborn)
+  end
+
   def test_inspect_element_refuses_values_that_contain_themselves_and_too_deep_nesting
     array = [1]
     array << [array]

@@ -162,3 +162,23 @@ TEST_F(LiteralRoundTrip, WriterAppendsToTheGivenStringAsBytes) {
     RB_GC_GUARD(target);
     RB_GC_GUARD(value);
 }
+
+TEST_F(LiteralRoundTrip, IntegersAndSymbolsComeBackAtEverySize) {
+    // Integers around the 18 digits read without a Bignum, and the Fixnum
+    // limits of both platforms; many Symbols, each met several times in one
+    // text and more of them than are remembered while reading.
+    const char* codes[] = {
+        "[10**17 - 1, 10**18 - 1, 10**18, -(10**18) + 1, -(10**18), 2**62 - 1, 2**62, -(2**62) - 1, 2**63 - 1, "
+        "-(2**63), 2**30, -(2**30) - 1]",
+        "s = (1..300).map { |i| :\"sym#{i}\" } + [:a, :\"\"]; s + s.reverse + s",
+        "(1..100).map { |i| { :id => i, :\"dyn_#{i * 7}\" => [:id, \"id\"] } }",
+    };
+    for (const char* code : codes) {
+        VALUE original = eval(code);
+        std::string text;
+        VALUE back = round_trip(code, &text);
+        ASSERT_NE(back, Qundef) << code;
+        EXPECT_TRUE(same(original, back)) << code << " wrote " << text;
+        RB_GC_GUARD(original);
+    }
+}
