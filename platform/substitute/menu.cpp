@@ -23,6 +23,20 @@ Menu* menu_or_error(HMENU h) {  // lock held
 
 }  // namespace
 
+namespace kv::sub {
+
+void destroy_menu_tree(HMENU h) {
+    Menu* m = find_menu(h);
+    if (!m) return;
+    std::vector<HMENU> subs;
+    for (auto& it : m->items)
+        if (it.submenu) subs.push_back(it.submenu);
+    st().handles.remove(hv(h));
+    for (HMENU sub : subs) destroy_menu_tree(sub);
+}
+
+}  // namespace kv::sub
+
 extern "C" HMENU CreateMenu(void) { return new_menu(false); }
 extern "C" HMENU CreatePopupMenu(void) { return new_menu(true); }
 
