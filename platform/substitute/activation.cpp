@@ -174,97 +174,113 @@ HWND set_focus(HWND h) {
 }  // namespace kv::sub
 
 extern "C" BOOL IsWindowEnabled(HWND hwnd) {
-    Lock lk(st().m);
-    Window* w = find_window(hwnd);
-    return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+    return entry(FALSE, [&]() -> BOOL {
+        Lock lk(st().m);
+        Window* w = find_window(hwnd);
+        return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+    });
 }
 
 extern "C" BOOL EnableWindow(HWND hwnd, BOOL enable) {
-    bool was_disabled;
-    {
-        Lock lk(st().m);
-        Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
-        if (!w) return FALSE;
-        was_disabled = (w->style & WS_DISABLED) != 0;
-    }
-    if (!enable) send(hwnd, WM_CANCELMODE, 0, 0);
-    bool changed;
-    HWND lost_focus = nullptr;
-    {
-        Lock lk(st().m);
-        Window* w = find_window(hwnd);
-        if (!w) return was_disabled ? TRUE : FALSE;
-        bool now_disabled = (w->style & WS_DISABLED) != 0;
-        if (enable)
-            w->style &= ~static_cast<DWORD>(WS_DISABLED);
-        else
-            w->style |= WS_DISABLED;
-        changed = now_disabled != !enable;
-        if (!enable) {
-            ThreadRec* t = find_thread(w->tid);
-            if (t && t->input.focus && within(t->input.focus, hwnd)) lost_focus = t->input.focus;
+    return entry(FALSE, [&]() -> BOOL {
+        bool was_disabled;
+        {
+            Lock lk(st().m);
+            Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
+            if (!w) return FALSE;
+            was_disabled = (w->style & WS_DISABLED) != 0;
         }
-    }
-    if (lost_focus) set_focus(nullptr);
-    if (changed) send(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
-    return was_disabled ? TRUE : FALSE;
+        if (!enable) send(hwnd, WM_CANCELMODE, 0, 0);
+        bool changed;
+        HWND lost_focus = nullptr;
+        {
+            Lock lk(st().m);
+            Window* w = find_window(hwnd);
+            if (!w) return was_disabled ? TRUE : FALSE;
+            bool now_disabled = (w->style & WS_DISABLED) != 0;
+            if (enable)
+                w->style &= ~static_cast<DWORD>(WS_DISABLED);
+            else
+                w->style |= WS_DISABLED;
+            changed = now_disabled != !enable;
+            if (!enable) {
+                ThreadRec* t = find_thread(w->tid);
+                if (t && t->input.focus && within(t->input.focus, hwnd)) lost_focus = t->input.focus;
+            }
+        }
+        if (lost_focus) set_focus(nullptr);
+        if (changed) send(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+        return was_disabled ? TRUE : FALSE;
+    });
 }
 
 // ---------------------------------------------------------------- activation and focus
 
 extern "C" HWND SetActiveWindow(HWND hwnd) {
-    HWND prev;
-    {
-        Lock lk(st().m);
-        prev = current_thread().input.active;
-        if (hwnd) {
-            Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
-            if (!w) return nullptr;
-            if (w->tid != current_identity().tid || !is_desktop_child(*w)) {
-                set_error(ERROR_INVALID_PARAMETER);
-                return nullptr;
+    return entry(nullptr, [&]() -> HWND {
+        HWND prev;
+        {
+            Lock lk(st().m);
+            prev = current_thread().input.active;
+            if (hwnd) {
+                Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
+                if (!w) return nullptr;
+                if (w->tid != current_identity().tid || !is_desktop_child(*w)) {
+                    set_error(ERROR_INVALID_PARAMETER);
+                    return nullptr;
+                }
             }
         }
-    }
-    activate(hwnd, WA_ACTIVE);
-    return prev;
+        activate(hwnd, WA_ACTIVE);
+        return prev;
+    });
 }
 
 extern "C" HWND GetActiveWindow(void) {
-    Lock lk(st().m);
-    return current_thread().input.active;
+    return entry(nullptr, [&]() -> HWND {
+        Lock lk(st().m);
+        return current_thread().input.active;
+    });
 }
 
 extern "C" HWND GetForegroundWindow(void) {
-    Lock lk(st().m);
-    return st().foreground;
+    return entry(nullptr, [&]() -> HWND {
+        Lock lk(st().m);
+        return st().foreground;
+    });
 }
 
 extern "C" BOOL SetForegroundWindow(HWND hwnd) {
-    HWND top;
-    {
-        Lock lk(st().m);
-        if (!find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE)) return FALSE;
-        top = top_level_of(hwnd);
-    }
-    activate(top, WA_ACTIVE);
-    return TRUE;
+    return entry(FALSE, [&]() -> BOOL {
+        HWND top;
+        {
+            Lock lk(st().m);
+            if (!find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE)) return FALSE;
+            top = top_level_of(hwnd);
+        }
+        activate(top, WA_ACTIVE);
+        return TRUE;
+    });
 }
 
 extern "C" HWND SetFocus(HWND hwnd) {
-    if (hwnd) {
-        Lock lk(st().m);
-        Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
-        if (!w) return nullptr;
-        if (w->tid != current_identity().tid) {
-            set_error(ERROR_ACCESS_DENIED);
-            return nullptr;
+    return entry(nullptr, [&]() -> HWND {
+        if (hwnd) {
+            Lock lk(st().m);
+            Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
+            if (!w) return nullptr;
+            if (w->tid != current_identity().tid) {
+                set_error(ERROR_ACCESS_DENIED);
+                return nullptr;
+            }
         }
-    }
-    return set_focus(hwnd);
+        return set_focus(hwnd);
+    });
 }
 
 extern "C" HWND GetFocus(void) {
-    Lock lk(st().m);
-    return current_thread().input.focus;
+    return entry(nullptr, [&]() -> HWND {
+        Lock lk(st().m);
+        return current_thread().input.focus;
+    });
 }

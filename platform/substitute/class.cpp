@@ -6,94 +6,103 @@
 using namespace kv::sub;
 
 extern "C" ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
-    if (!wc || wc->cbSize != sizeof(WNDCLASSEXW) || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) ||
-        !wc->lpszClassName[0] || wc->cbClsExtra < 0 || wc->cbWndExtra < 0) {
-        set_error(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    Lock lk(st().m);
-    State& s = st();
-    std::u16string key = fold(wc->lpszClassName);
-    if (s.classes.count(key)) {
-        set_error(ERROR_CLASS_ALREADY_EXISTS);
-        return 0;
-    }
-    auto c = std::make_shared<WndClass>();
-    c->name = wc->lpszClassName;
-    c->atom = s.next_atom++;
-    c->style = wc->style;
-    c->proc = wc->lpfnWndProc;
-    c->cls_extra = wc->cbClsExtra;
-    c->wnd_extra = wc->cbWndExtra;
-    c->instance = wc->hInstance;
-    c->icon = wc->hIcon;
-    c->icon_small = wc->hIconSm;
-    c->cursor = wc->hCursor;
-    c->background = wc->hbrBackground;
-    c->menu_name = hv(wc->lpszMenuName);
-    ATOM atom = c->atom;
-    s.classes[key] = std::move(c);
-    return atom;
+    return entry(0, [&]() -> ATOM {
+        if (!wc || wc->cbSize != sizeof(WNDCLASSEXW) || !wc->lpszClassName ||
+            IS_INTRESOURCE(wc->lpszClassName) || !wc->lpszClassName[0] || wc->cbClsExtra < 0 ||
+            wc->cbWndExtra < 0) {
+            set_error(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        Lock lk(st().m);
+        State& s = st();
+        std::u16string key = fold(wc->lpszClassName);
+        if (s.classes.count(key)) {
+            set_error(ERROR_CLASS_ALREADY_EXISTS);
+            return 0;
+        }
+        auto c = std::make_shared<WndClass>();
+        c->name = wc->lpszClassName;
+        c->atom = s.next_atom++;
+        c->style = wc->style;
+        c->proc = wc->lpfnWndProc;
+        c->cls_extra = wc->cbClsExtra;
+        c->wnd_extra = wc->cbWndExtra;
+        c->instance = wc->hInstance;
+        c->icon = wc->hIcon;
+        c->icon_small = wc->hIconSm;
+        c->cursor = wc->hCursor;
+        c->background = wc->hbrBackground;
+        c->menu_name = hv(wc->lpszMenuName);
+        ATOM atom = c->atom;
+        s.classes[key] = std::move(c);
+        return atom;
+    });
 }
 
 extern "C" BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
-    Lock lk(st().m);
-    auto c = find_class_shared(className);
-    if (!c) {
-        set_error(ERROR_CLASS_DOES_NOT_EXIST);
-        return FALSE;
-    }
-    if (c->system) {
-        set_error(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    if (c->windows > 0) {
-        set_error(ERROR_CLASS_HAS_WINDOWS);
-        return FALSE;
-    }
-    st().classes.erase(fold(c->name));
-    return TRUE;
+    return entry(FALSE, [&]() -> BOOL {
+        Lock lk(st().m);
+        auto c = find_class_shared(className);
+        if (!c) {
+            set_error(ERROR_CLASS_DOES_NOT_EXIST);
+            return FALSE;
+        }
+        if (c->system) {
+            set_error(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        if (c->windows > 0) {
+            set_error(ERROR_CLASS_HAS_WINDOWS);
+            return FALSE;
+        }
+        st().classes.erase(fold(c->name));
+        return TRUE;
+    });
 }
 
 extern "C" BOOL GetClassInfoExW(HINSTANCE, LPCWSTR className, WNDCLASSEXW* wc) {
-    if (!wc) {
-        set_error(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    Lock lk(st().m);
-    WndClass* c = find_class(className);
-    if (!c) {
-        set_error(ERROR_CLASS_DOES_NOT_EXIST);
-        return FALSE;
-    }
-    wc->cbSize = sizeof(WNDCLASSEXW);
-    wc->style = c->style;
-    wc->lpfnWndProc = c->proc;
-    wc->cbClsExtra = c->cls_extra;
-    wc->cbWndExtra = c->wnd_extra;
-    wc->hInstance = c->instance;
-    wc->hIcon = c->icon;
-    wc->hCursor = c->cursor;
-    wc->hbrBackground = c->background;
-    wc->lpszMenuName = as_handle<LPCWSTR>(c->menu_name);
-    wc->lpszClassName = className;
-    wc->hIconSm = c->icon_small;
-    return c->atom;
+    return entry(FALSE, [&]() -> BOOL {
+        if (!wc) {
+            set_error(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        Lock lk(st().m);
+        WndClass* c = find_class(className);
+        if (!c) {
+            set_error(ERROR_CLASS_DOES_NOT_EXIST);
+            return FALSE;
+        }
+        wc->cbSize = sizeof(WNDCLASSEXW);
+        wc->style = c->style;
+        wc->lpfnWndProc = c->proc;
+        wc->cbClsExtra = c->cls_extra;
+        wc->cbWndExtra = c->wnd_extra;
+        wc->hInstance = c->instance;
+        wc->hIcon = c->icon;
+        wc->hCursor = c->cursor;
+        wc->hbrBackground = c->background;
+        wc->lpszMenuName = as_handle<LPCWSTR>(c->menu_name);
+        wc->lpszClassName = className;
+        wc->hIconSm = c->icon_small;
+        return c->atom;
+    });
 }
 
 extern "C" int GetClassNameW(HWND hwnd, LPWSTR className, int maxCount) {
-    Lock lk(st().m);
-    Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
-    if (!w) return 0;
-    if (!className || maxCount <= 0) {
-        set_error(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    const std::u16string& name = w->cls->name;
-    size_t n = std::min(name.size(), static_cast<size_t>(maxCount - 1));
-    std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(n), className);
-    className[n] = 0;
-    return static_cast<int>(n);
+    return entry(0, [&]() -> int {
+        Lock lk(st().m);
+        Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
+        if (!w) return 0;
+        if (!className || maxCount <= 0) {
+            set_error(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        const std::u16string& name = w->cls->name;
+        size_t n = std::min(name.size(), static_cast<size_t>(maxCount - 1));
+        std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(n), className);
+        className[n] = 0;
+        return static_cast<int>(n);
+    });
 }
 
 namespace {
@@ -166,21 +175,29 @@ bool class_long(HWND hwnd, int index, size_t bytes, bool set, LONG_PTR value, UL
 }  // namespace
 
 extern "C" ULONG_PTR GetClassLongPtrW(HWND hwnd, int index) {
-    ULONG_PTR v = 0;
-    return class_long(hwnd, index, 8, false, 0, &v) ? v : 0;
+    return entry(0, [&]() -> ULONG_PTR {
+        ULONG_PTR v = 0;
+        return class_long(hwnd, index, 8, false, 0, &v) ? v : 0;
+    });
 }
 
 extern "C" ULONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR newValue) {
-    ULONG_PTR v = 0;
-    return class_long(hwnd, index, 8, true, newValue, &v) ? v : 0;
+    return entry(0, [&]() -> ULONG_PTR {
+        ULONG_PTR v = 0;
+        return class_long(hwnd, index, 8, true, newValue, &v) ? v : 0;
+    });
 }
 
 extern "C" DWORD GetClassLongW(HWND hwnd, int index) {
-    ULONG_PTR v = 0;
-    return class_long(hwnd, index, 4, false, 0, &v) ? static_cast<DWORD>(v) : 0;
+    return entry(0, [&]() -> DWORD {
+        ULONG_PTR v = 0;
+        return class_long(hwnd, index, 4, false, 0, &v) ? static_cast<DWORD>(v) : 0;
+    });
 }
 
 extern "C" DWORD SetClassLongW(HWND hwnd, int index, LONG newValue) {
-    ULONG_PTR v = 0;
-    return class_long(hwnd, index, 4, true, newValue, &v) ? static_cast<DWORD>(v) : 0;
+    return entry(0, [&]() -> DWORD {
+        ULONG_PTR v = 0;
+        return class_long(hwnd, index, 4, true, newValue, &v) ? static_cast<DWORD>(v) : 0;
+    });
 }

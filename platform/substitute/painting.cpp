@@ -4,29 +4,37 @@
 using namespace kv::sub;
 
 extern "C" BOOL UpdateWindow(HWND hwnd) {
-    Lock lk(st().m);
-    return find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE) ? TRUE : FALSE;
+    return entry(FALSE, [&]() -> BOOL {
+        Lock lk(st().m);
+        return find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE) ? TRUE : FALSE;
+    });
 }
 
 extern "C" BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
-    if (!hwnd) return TRUE;
-    return UpdateWindow(hwnd);
+    return entry(FALSE, [&]() -> BOOL {
+        if (!hwnd) return TRUE;
+        return UpdateWindow(hwnd);
+    });
 }
 
 extern "C" BOOL RedrawWindow(HWND hwnd, const RECT*, void*, UINT) {
-    if (!hwnd) return TRUE;
-    return UpdateWindow(hwnd);
+    return entry(FALSE, [&]() -> BOOL {
+        if (!hwnd) return TRUE;
+        return UpdateWindow(hwnd);
+    });
 }
 
 extern "C" BOOL LockWindowUpdate(HWND hwnd) {
-    Lock lk(st().m);
-    State& s = st();
-    if (!hwnd) {
-        s.locked_update = nullptr;
+    return entry(FALSE, [&]() -> BOOL {
+        Lock lk(st().m);
+        State& s = st();
+        if (!hwnd) {
+            s.locked_update = nullptr;
+            return TRUE;
+        }
+        if (!find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE)) return FALSE;
+        if (s.locked_update && s.locked_update != hwnd) return FALSE;
+        s.locked_update = hwnd;
         return TRUE;
-    }
-    if (!find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE)) return FALSE;
-    if (s.locked_update && s.locked_update != hwnd) return FALSE;
-    s.locked_update = hwnd;
-    return TRUE;
+    });
 }

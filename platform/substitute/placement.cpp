@@ -246,133 +246,146 @@ void show_created(HWND h, DWORD requested) {
 
 }  // namespace kv::sub
 
-extern "C" BOOL ShowWindow(HWND hwnd, int cmdShow) { return show_window(hwnd, cmdShow, true); }
+extern "C" BOOL ShowWindow(HWND hwnd, int cmdShow) {
+    return entry(FALSE, [&]() -> BOOL { return show_window(hwnd, cmdShow, true); });
+}
 
 // ---------------------------------------------------------------- placement
 
 extern "C" BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
-    Lock lk(st().m);
-    Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
-    if (!w) return FALSE;
-    if (!wp || wp->length != sizeof(WINDOWPLACEMENT)) {
-        set_error(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const bool minimized = w->style & WS_MINIMIZE, maximized = w->style & WS_MAXIMIZE;
-    wp->flags = 0;
-    wp->showCmd = maximized ? SW_SHOWMAXIMIZED : minimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
-    wp->ptMinPosition = minimized ? POINT{w->rect.left, w->rect.top} : POINT{-1, -1};
-    wp->ptMaxPosition = POINT{-1, -1};
-    RECT r = (minimized || maximized) ? w->normal : w->rect;
-    if (is_desktop_child(*w) && !(w->ex_style & WS_EX_TOOLWINDOW)) {
-        r.left -= st().work.left;
-        r.right -= st().work.left;
-        r.top -= st().work.top;
-        r.bottom -= st().work.top;
-    }
-    wp->rcNormalPosition = r;
-    return TRUE;
-}
-
-extern "C" BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
-    State& s = st();
-    RECT normal;
-    bool minimized, maximized;
-    {
-        Lock lk(s.m);
+    return entry(FALSE, [&]() -> BOOL {
+        Lock lk(st().m);
         Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
         if (!w) return FALSE;
         if (!wp || wp->length != sizeof(WINDOWPLACEMENT)) {
             set_error(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
-        normal = wp->rcNormalPosition;
+        const bool minimized = w->style & WS_MINIMIZE, maximized = w->style & WS_MAXIMIZE;
+        wp->flags = 0;
+        wp->showCmd = maximized ? SW_SHOWMAXIMIZED : minimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
+        wp->ptMinPosition = minimized ? POINT{w->rect.left, w->rect.top} : POINT{-1, -1};
+        wp->ptMaxPosition = POINT{-1, -1};
+        RECT r = (minimized || maximized) ? w->normal : w->rect;
         if (is_desktop_child(*w) && !(w->ex_style & WS_EX_TOOLWINDOW)) {
-            normal.left += s.work.left;
-            normal.right += s.work.left;
-            normal.top += s.work.top;
-            normal.bottom += s.work.top;
+            r.left -= st().work.left;
+            r.right -= st().work.left;
+            r.top -= st().work.top;
+            r.bottom -= st().work.top;
         }
-        if (is_desktop_child(*w)) {
-            // A rectangle entirely off the work area is moved to its nearest edge,
-            // on each axis where it lies outside.
-            const RECT& a = s.work;
-            if (normal.right <= a.left || normal.left >= a.right || normal.bottom <= a.top ||
-                normal.top >= a.bottom) {
-                int dx = 0, dy = 0;
-                if (normal.right <= a.left) dx = a.left - normal.left;
-                if (normal.left >= a.right) dx = a.right - normal.right;
-                if (normal.bottom <= a.top) dy = a.top - normal.top;
-                if (normal.top >= a.bottom) dy = a.bottom - normal.bottom;
-                normal = RECT{normal.left + dx, normal.top + dy, normal.right + dx, normal.bottom + dy};
-            }
-        }
-        w->normal = normal;
-        w->restore_maximized = (wp->flags & WPF_RESTORETOMAXIMIZED) != 0;
-        minimized = w->style & WS_MINIMIZE;
-        maximized = w->style & WS_MAXIMIZE;
-    }
-    const UINT cmd = wp->showCmd;
-    if (cmd == SW_HIDE) {
-        ShowWindow(hwnd, SW_HIDE);
-        if (!minimized && !maximized)
-            set_window_pos(hwnd, nullptr, normal.left, normal.top, width(normal), height(normal),
-                           SWP_NOZORDER | SWP_NOACTIVATE, false);
+        wp->rcNormalPosition = r;
         return TRUE;
-    }
-    if (cmd == SW_SHOWMAXIMIZED) {
-        if (maximized) {
-            RECT r;
-            if (target_rect(hwnd, Target::Maximize, &r))
-                set_window_pos(hwnd, nullptr, r.left, r.top, width(r), height(r),
-                               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW, false);
-        } else {
-            show_window(hwnd, SW_SHOWMAXIMIZED, true);
-        }
-    } else if (cmd == SW_SHOWMINIMIZED || cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE ||
-               cmd == SW_FORCEMINIMIZE) {
-        show_window(hwnd, static_cast<int>(cmd), true);
-    } else {
-        if (minimized || maximized) {
-            {
-                Lock lk(s.m);
-                if (Window* w = find_window(hwnd)) w->restore_maximized = false;
+    });
+}
+
+extern "C" BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
+    return entry(FALSE, [&]() -> BOOL {
+        State& s = st();
+        RECT normal;
+        bool minimized, maximized;
+        {
+            Lock lk(s.m);
+            Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
+            if (!w) return FALSE;
+            if (!wp || wp->length != sizeof(WINDOWPLACEMENT)) {
+                set_error(ERROR_INVALID_PARAMETER);
+                return FALSE;
             }
-            show_window(
-                hwnd, cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL, true);
-        } else {
-            set_window_pos(hwnd, nullptr, normal.left, normal.top, width(normal), height(normal),
-                           SWP_NOZORDER | SWP_NOACTIVATE, false);
-            show_window(hwnd, cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA ? SW_SHOWNA : SW_SHOW, true);
+            normal = wp->rcNormalPosition;
+            if (is_desktop_child(*w) && !(w->ex_style & WS_EX_TOOLWINDOW)) {
+                normal.left += s.work.left;
+                normal.right += s.work.left;
+                normal.top += s.work.top;
+                normal.bottom += s.work.top;
+            }
+            if (is_desktop_child(*w)) {
+                // A rectangle entirely off the work area is moved to its nearest edge,
+                // on each axis where it lies outside.
+                const RECT& a = s.work;
+                if (normal.right <= a.left || normal.left >= a.right || normal.bottom <= a.top ||
+                    normal.top >= a.bottom) {
+                    int dx = 0, dy = 0;
+                    if (normal.right <= a.left) dx = a.left - normal.left;
+                    if (normal.left >= a.right) dx = a.right - normal.right;
+                    if (normal.bottom <= a.top) dy = a.top - normal.top;
+                    if (normal.top >= a.bottom) dy = a.bottom - normal.bottom;
+                    normal = RECT{normal.left + dx, normal.top + dy, normal.right + dx, normal.bottom + dy};
+                }
+            }
+            w->normal = normal;
+            w->restore_maximized = (wp->flags & WPF_RESTORETOMAXIMIZED) != 0;
+            minimized = w->style & WS_MINIMIZE;
+            maximized = w->style & WS_MAXIMIZE;
         }
-    }
-    // Minimizing keeps the normal rectangle the placement gave.
-    Lock lk(s.m);
-    if (Window* w = find_window(hwnd))
-        if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) w->normal = normal;
-    return TRUE;
+        const UINT cmd = wp->showCmd;
+        if (cmd == SW_HIDE) {
+            ShowWindow(hwnd, SW_HIDE);
+            if (!minimized && !maximized)
+                set_window_pos(hwnd, nullptr, normal.left, normal.top, width(normal), height(normal),
+                               SWP_NOZORDER | SWP_NOACTIVATE, false);
+            return TRUE;
+        }
+        if (cmd == SW_SHOWMAXIMIZED) {
+            if (maximized) {
+                RECT r;
+                if (target_rect(hwnd, Target::Maximize, &r))
+                    set_window_pos(hwnd, nullptr, r.left, r.top, width(r), height(r),
+                                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW, false);
+            } else {
+                show_window(hwnd, SW_SHOWMAXIMIZED, true);
+            }
+        } else if (cmd == SW_SHOWMINIMIZED || cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE ||
+                   cmd == SW_FORCEMINIMIZE) {
+            show_window(hwnd, static_cast<int>(cmd), true);
+        } else {
+            if (minimized || maximized) {
+                {
+                    Lock lk(s.m);
+                    if (Window* w = find_window(hwnd)) w->restore_maximized = false;
+                }
+                show_window(hwnd,
+                            cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL,
+                            true);
+            } else {
+                set_window_pos(hwnd, nullptr, normal.left, normal.top, width(normal), height(normal),
+                               SWP_NOZORDER | SWP_NOACTIVATE, false);
+                show_window(hwnd, cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA ? SW_SHOWNA : SW_SHOW, true);
+            }
+        }
+        // Minimizing keeps the normal rectangle the placement gave.
+        Lock lk(s.m);
+        if (Window* w = find_window(hwnd))
+            if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) w->normal = normal;
+        return TRUE;
+    });
 }
 
 // ---------------------------------------------------------------- state queries
 
 extern "C" BOOL IsWindowVisible(HWND hwnd) {
-    State& s = st();
-    Lock lk(s.m);
-    Window* w = find_window(hwnd);
-    if (!w) return FALSE;
-    for (; w && w->h != s.desktop; w = find_window(w->parent))
-        if (!(w->style & WS_VISIBLE)) return FALSE;
-    return w ? TRUE : FALSE;
+    return entry(FALSE, [&]() -> BOOL {
+        State& s = st();
+        Lock lk(s.m);
+        Window* w = find_window(hwnd);
+        if (!w) return FALSE;
+        for (; w && w->h != s.desktop; w = find_window(w->parent))
+            if (!(w->style & WS_VISIBLE)) return FALSE;
+        return w ? TRUE : FALSE;
+    });
 }
 
 extern "C" BOOL IsZoomed(HWND hwnd) {
-    Lock lk(st().m);
-    Window* w = find_window(hwnd);
-    return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
+    return entry(FALSE, [&]() -> BOOL {
+        Lock lk(st().m);
+        Window* w = find_window(hwnd);
+        return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
+    });
 }
 
 extern "C" BOOL IsIconic(HWND hwnd) {
-    Lock lk(st().m);
-    Window* w = find_window(hwnd);
-    return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
+    return entry(FALSE, [&]() -> BOOL {
+        Lock lk(st().m);
+        Window* w = find_window(hwnd);
+        return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
+    });
 }

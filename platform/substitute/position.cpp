@@ -197,23 +197,28 @@ BOOL set_window_pos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
 }  // namespace kv::sub
 
 extern "C" BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-    return set_window_pos(hwnd, insertAfter, x, y, cx, cy, flags, false);
+    return entry(FALSE,
+                 [&]() -> BOOL { return set_window_pos(hwnd, insertAfter, x, y, cx, cy, flags, false); });
 }
 
 extern "C" BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
-    return set_window_pos(hwnd, nullptr, x, y, width, height,
-                          SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)),
-                          false);
+    return entry(FALSE, [&]() -> BOOL {
+        return set_window_pos(
+            hwnd, nullptr, x, y, width, height,
+            SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)), false);
+    });
 }
 
 extern "C" BOOL BringWindowToTop(HWND hwnd) {
-    HWND top;
-    {
-        Lock lk(st().m);
-        if (!find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE)) return FALSE;
-        top = top_level_of(hwnd);
-    }
-    if (!set_window_pos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE, false)) return FALSE;
-    if (top && top != hwnd && alive(top)) activate(top, WA_ACTIVE);
-    return TRUE;
+    return entry(FALSE, [&]() -> BOOL {
+        HWND top;
+        {
+            Lock lk(st().m);
+            if (!find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE)) return FALSE;
+            top = top_level_of(hwnd);
+        }
+        if (!set_window_pos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE, false)) return FALSE;
+        if (top && top != hwnd && alive(top)) activate(top, WA_ACTIVE);
+        return TRUE;
+    });
 }

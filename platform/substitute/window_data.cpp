@@ -125,72 +125,88 @@ bool window_long(HWND hwnd, int index, size_t bytes, bool set, LONG_PTR value, L
 }  // namespace
 
 extern "C" LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
-    LONG_PTR v = 0;
-    return window_long(hwnd, index, 8, false, 0, &v) ? v : 0;
+    return entry(0, [&]() -> LONG_PTR {
+        LONG_PTR v = 0;
+        return window_long(hwnd, index, 8, false, 0, &v) ? v : 0;
+    });
 }
 
 extern "C" LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR newValue) {
-    LONG_PTR v = 0;
-    return window_long(hwnd, index, 8, true, newValue, &v) ? v : 0;
+    return entry(0, [&]() -> LONG_PTR {
+        LONG_PTR v = 0;
+        return window_long(hwnd, index, 8, true, newValue, &v) ? v : 0;
+    });
 }
 
 extern "C" LONG GetWindowLongW(HWND hwnd, int index) {
-    LONG_PTR v = 0;
-    return window_long(hwnd, index, 4, false, 0, &v) ? static_cast<LONG>(v) : 0;
+    return entry(0, [&]() -> LONG {
+        LONG_PTR v = 0;
+        return window_long(hwnd, index, 4, false, 0, &v) ? static_cast<LONG>(v) : 0;
+    });
 }
 
 extern "C" LONG SetWindowLongW(HWND hwnd, int index, LONG newValue) {
-    LONG_PTR v = 0;
-    return window_long(hwnd, index, 4, true, newValue, &v) ? static_cast<LONG>(v) : 0;
+    return entry(0, [&]() -> LONG {
+        LONG_PTR v = 0;
+        return window_long(hwnd, index, 4, true, newValue, &v) ? static_cast<LONG>(v) : 0;
+    });
 }
 
 // ---------------------------------------------------------------- text
 
 extern "C" BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
-    {
-        Lock lk(st().m);
-        Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
-        if (!w) return FALSE;
-        // The text of a control of another process cannot be changed.
-        if (w->is_child() && w->pid != current_identity().pid) {
-            set_error(ERROR_ACCESS_DENIED);
-            return FALSE;
+    return entry(FALSE, [&]() -> BOOL {
+        {
+            Lock lk(st().m);
+            Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
+            if (!w) return FALSE;
+            // The text of a control of another process cannot be changed.
+            if (w->is_child() && w->pid != current_identity().pid) {
+                set_error(ERROR_ACCESS_DENIED);
+                return FALSE;
+            }
         }
-    }
-    return send(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+        return send(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+    });
 }
 
 extern "C" int InternalGetWindowText(HWND hwnd, LPWSTR text, int maxCount) {
-    Lock lk(st().m);
-    Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
-    if (!w || !text || maxCount <= 0) return 0;
-    return static_cast<int>(
-        copy_text(w->text, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
-}
-
-extern "C" int GetWindowTextW(HWND hwnd, LPWSTR text, int maxCount) {
-    {
+    return entry(0, [&]() -> int {
         Lock lk(st().m);
         Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
         if (!w || !text || maxCount <= 0) return 0;
-        // The caption of another process's window is read without a message.
-        if (w->pid != current_identity().pid)
-            return static_cast<int>(
-                copy_text(w->text, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
-    }
-    text[0] = 0;
-    LRESULT n = send(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text));
-    if (n < 0) n = 0;
-    if (n > maxCount - 1) n = maxCount - 1;
-    return static_cast<int>(n);
+        return static_cast<int>(
+            copy_text(w->text, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
+    });
+}
+
+extern "C" int GetWindowTextW(HWND hwnd, LPWSTR text, int maxCount) {
+    return entry(0, [&]() -> int {
+        {
+            Lock lk(st().m);
+            Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
+            if (!w || !text || maxCount <= 0) return 0;
+            // The caption of another process's window is read without a message.
+            if (w->pid != current_identity().pid)
+                return static_cast<int>(
+                    copy_text(w->text, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
+        }
+        text[0] = 0;
+        LRESULT n = send(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text));
+        if (n < 0) n = 0;
+        if (n > maxCount - 1) n = maxCount - 1;
+        return static_cast<int>(n);
+    });
 }
 
 extern "C" int GetWindowTextLengthW(HWND hwnd) {
-    {
-        Lock lk(st().m);
-        Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
-        if (!w) return 0;
-        if (w->pid != current_identity().pid) return static_cast<int>(w->text.size());
-    }
-    return static_cast<int>(send(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    return entry(0, [&]() -> int {
+        {
+            Lock lk(st().m);
+            Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
+            if (!w) return 0;
+            if (w->pid != current_identity().pid) return static_cast<int>(w->text.size());
+        }
+        return static_cast<int>(send(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    });
 }
