@@ -79,161 +79,183 @@ bool take(ThreadRec& t, LPMSG out, HWND hwnd, UINT lo, UINT hi, bool remove) {
 }  // namespace
 
 extern "C" LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    {
-        Lock lk(st().m);
-        if (!find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE)) return 0;
-    }
-    return send(hwnd, msg, wParam, lParam);
+    return entry(0, [&]() -> LRESULT {
+        {
+            Lock lk(st().m);
+            if (!find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE)) return 0;
+        }
+        return send(hwnd, msg, wParam, lParam);
+    });
 }
 
 extern "C" BOOL PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Lock lk(st().m);
-    if (threadId == current_identity().tid) current_thread();
-    ThreadRec* t = find_thread(threadId);
-    if (!t) {
-        set_error(ERROR_INVALID_THREAD_ID);
-        return FALSE;
-    }
-    if (sync_only(msg)) {
-        set_error(ERROR_MESSAGE_SYNC_ONLY);
-        return FALSE;
-    }
-    return post_to(*t, nullptr, msg, wParam, lParam) ? TRUE : FALSE;
+    return entry(FALSE, [&]() -> BOOL {
+        Lock lk(st().m);
+        if (threadId == current_identity().tid) current_thread();
+        ThreadRec* t = find_thread(threadId);
+        if (!t) {
+            set_error(ERROR_INVALID_THREAD_ID);
+            return FALSE;
+        }
+        if (sync_only(msg)) {
+            set_error(ERROR_MESSAGE_SYNC_ONLY);
+            return FALSE;
+        }
+        return post_to(*t, nullptr, msg, wParam, lParam) ? TRUE : FALSE;
+    });
 }
 
 extern "C" BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!hwnd) return PostThreadMessageW(current_identity().tid, msg, wParam, lParam);
-    Lock lk(st().m);
-    if (sync_only(msg)) {
-        set_error(ERROR_MESSAGE_SYNC_ONLY);
-        return FALSE;
-    }
-    if (hwnd == HWND_BROADCAST) {
-        for (HWND t : find_window(st().desktop)->children) {
-            Window* w = find_window(t);
-            if (ThreadRec* tr = w ? find_thread(w->tid) : nullptr) post_to(*tr, t, msg, wParam, lParam);
+    return entry(FALSE, [&]() -> BOOL {
+        if (!hwnd) return PostThreadMessageW(current_identity().tid, msg, wParam, lParam);
+        Lock lk(st().m);
+        if (sync_only(msg)) {
+            set_error(ERROR_MESSAGE_SYNC_ONLY);
+            return FALSE;
         }
-        return TRUE;
-    }
-    Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
-    if (!w) return FALSE;
-    ThreadRec* t = find_thread(w->tid);
-    if (!t) {
-        set_error(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    return post_to(*t, hwnd, msg, wParam, lParam) ? TRUE : FALSE;
+        if (hwnd == HWND_BROADCAST) {
+            for (HWND t : find_window(st().desktop)->children) {
+                Window* w = find_window(t);
+                if (ThreadRec* tr = w ? find_thread(w->tid) : nullptr) post_to(*tr, t, msg, wParam, lParam);
+            }
+            return TRUE;
+        }
+        Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
+        if (!w) return FALSE;
+        ThreadRec* t = find_thread(w->tid);
+        if (!t) {
+            set_error(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        return post_to(*t, hwnd, msg, wParam, lParam) ? TRUE : FALSE;
+    });
 }
 
 extern "C" void PostQuitMessage(int exitCode) {
-    Lock lk(st().m);
-    ThreadRec& t = current_thread();
-    t.quit_pending = true;
-    t.quit_code = exitCode;
+    entry([&] {
+        Lock lk(st().m);
+        ThreadRec& t = current_thread();
+        t.quit_pending = true;
+        t.quit_code = exitCode;
+    });
 }
 
 extern "C" BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    if (!msg) {
-        set_error(ERROR_INVALID_PARAMETER);
+    return entry(FALSE, [&]() -> BOOL {
+        if (!msg) {
+            set_error(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        Lock lk(st().m);
+        ThreadRec& t = current_thread();
+        const bool remove = (removeFlags & PM_REMOVE) != 0;
+        if (take(t, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
+        if (t.quit_pending) {
+            *msg = MSG{nullptr,
+                       WM_QUIT,
+                       static_cast<WPARAM>(static_cast<LONG_PTR>(t.quit_code)),
+                       0,
+                       static_cast<DWORD>(st().clock),
+                       st().cursor,
+                       0};
+            if (remove) t.quit_pending = false;
+            return TRUE;
+        }
+        // Timers are the lowest priority: WM_TIMER is made only when nothing else waits.
+        if (generate_timers(t) && take(t, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
         return FALSE;
-    }
-    Lock lk(st().m);
-    ThreadRec& t = current_thread();
-    const bool remove = (removeFlags & PM_REMOVE) != 0;
-    if (take(t, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
-    if (t.quit_pending) {
-        *msg = MSG{nullptr,
-                   WM_QUIT,
-                   static_cast<WPARAM>(static_cast<LONG_PTR>(t.quit_code)),
-                   0,
-                   static_cast<DWORD>(st().clock),
-                   st().cursor,
-                   0};
-        if (remove) t.quit_pending = false;
-        return TRUE;
-    }
-    // Timers are the lowest priority: WM_TIMER is made only when nothing else waits.
-    if (generate_timers(t) && take(t, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
-    return FALSE;
+    });
 }
 
 extern "C" BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-    if (!msg) {
-        set_error(ERROR_INVALID_PARAMETER);
-        return -1;
-    }
-    for (;;) {
-        if (PeekMessageW(msg, hwnd, filterMin, filterMax, PM_REMOVE))
-            return msg->message == WM_QUIT ? FALSE : TRUE;
-        Lock lk(st().m);
-        uint64_t due;
-        if (!next_timer_due({current_identity().tid}, &due)) {
-            // Nothing can ever arrive: fail rather than wait forever.
-            set_error(ERROR_TIMEOUT);
+    return entry(-1, [&]() -> BOOL {
+        if (!msg) {
+            set_error(ERROR_INVALID_PARAMETER);
             return -1;
         }
-        if (due > st().clock) st().clock = due;
-    }
+        for (;;) {
+            if (PeekMessageW(msg, hwnd, filterMin, filterMax, PM_REMOVE))
+                return msg->message == WM_QUIT ? FALSE : TRUE;
+            Lock lk(st().m);
+            uint64_t due;
+            if (!next_timer_due({current_identity().tid}, &due)) {
+                // Nothing can ever arrive: fail rather than wait forever.
+                set_error(ERROR_TIMEOUT);
+                return -1;
+            }
+            if (due > st().clock) st().clock = due;
+        }
+    });
 }
 
-extern "C" BOOL TranslateMessage(const MSG*) { return FALSE; }
+extern "C" BOOL TranslateMessage(const MSG*) {
+    return entry(FALSE, [&]() -> BOOL { return FALSE; });
+}
 
 extern "C" LRESULT DispatchMessageW(const MSG* msg) {
-    if (!msg) return 0;
-    if (msg->message == WM_TIMER && msg->lParam) {
-        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
-        return 0;
-    }
-    if (!msg->hwnd) return 0;
-    return SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return entry(0, [&]() -> LRESULT {
+        if (!msg) return 0;
+        if (msg->message == WM_TIMER && msg->lParam) {
+            const auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+            const DWORD now = GetTickCount();
+            call_app([&] { proc(msg->hwnd, WM_TIMER, msg->wParam, now); });
+            return 0;
+        }
+        if (!msg->hwnd) return 0;
+        return SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    });
 }
 
 extern "C" DWORD GetMessageTime(void) {
-    Lock lk(st().m);
-    return current_thread().last_message_time;
+    return entry(0, [&]() -> DWORD {
+        Lock lk(st().m);
+        return current_thread().last_message_time;
+    });
 }
 
 extern "C" int kvsub_pump(DWORD ms) {
-    State& s = st();
-    uint64_t end;
-    Identity self = current_identity();
-    {
-        Lock lk(s.m);
-        current_thread();
-        end = s.clock + ms;
-    }
-    int dispatched = 0;
-    for (;;) {
-        std::vector<Identity> served{self};
+    return entry(-1, [&]() -> int {
+        State& s = st();
+        uint64_t end;
+        Identity self = current_identity();
         {
             Lock lk(s.m);
-            for (DWORD tid : s.simulated_threads) {
-                ThreadRec* t = find_thread(tid);
-                if (t && tid != self.tid) served.push_back(Identity{t->pid, tid});
+            current_thread();
+            end = s.clock + ms;
+        }
+        int dispatched = 0;
+        for (;;) {
+            std::vector<Identity> served{self};
+            {
+                Lock lk(s.m);
+                for (DWORD tid : s.simulated_threads) {
+                    ThreadRec* t = find_thread(tid);
+                    if (t && tid != self.tid) served.push_back(Identity{t->pid, tid});
+                }
             }
-        }
-        bool any = false;
-        for (const Identity& who : served) {
-            IdentityScope scope(who.pid, who.tid);
-            MSG m;
-            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-                any = true;
-                if (m.message == WM_QUIT) continue;
-                TranslateMessage(&m);
-                DispatchMessageW(&m);
-                if (++dispatched >= kPumpLimit) return dispatched;
+            bool any = false;
+            for (const Identity& who : served) {
+                IdentityScope scope(who.pid, who.tid);
+                MSG m;
+                while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                    any = true;
+                    if (m.message == WM_QUIT) continue;
+                    TranslateMessage(&m);
+                    DispatchMessageW(&m);
+                    if (++dispatched >= kPumpLimit) return dispatched;
+                }
             }
+            if (any) continue;
+            Lock lk(s.m);
+            std::vector<DWORD> tids;
+            for (const Identity& who : served) tids.push_back(who.tid);
+            uint64_t due;
+            if (next_timer_due(tids, &due) && due <= end) {
+                if (due > s.clock) s.clock = due;
+                continue;
+            }
+            if (end > s.clock) s.clock = end;
+            return dispatched;
         }
-        if (any) continue;
-        Lock lk(s.m);
-        std::vector<DWORD> tids;
-        for (const Identity& who : served) tids.push_back(who.tid);
-        uint64_t due;
-        if (next_timer_due(tids, &due) && due <= end) {
-            if (due > s.clock) s.clock = due;
-            continue;
-        }
-        if (end > s.clock) s.clock = end;
-        return dispatched;
-    }
+    });
 }

@@ -22,6 +22,9 @@ void kvsub_advance(DWORD ms);
 // time in turn) and their WM_TIMER messages are dispatched. A WM_QUIT taken
 // from a queue is dropped. Answers the number of messages dispatched.
 // A loop that keeps posting to itself stops after 1,000,000 dispatches.
+// -1 (last error ERROR_NOT_ENOUGH_MEMORY) when the substitute runs out of
+// memory. Like every entry point, it lets an exception thrown by the
+// application's own procedures pass through to its caller.
 int kvsub_pump(DWORD ms);
 
 // A simulated process with its executable path and a first (primary) thread.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <exception>
 
 namespace kv::sub {
 
@@ -25,8 +26,10 @@ HandleRange HandleTable::range(HandleKind kind) {
 
 uint64_t HandleTable::add(HandleKind kind, std::shared_ptr<void> object) {
     HandleRange r = range(kind);
-    auto it = next_.find(r.base);
-    uint64_t v = it == next_.end() ? r.base : it->second;
+    // The cursor of the range exists before the entry is made, so that a
+    // failure to allocate leaves the table as it was.
+    uint64_t& next = next_.try_emplace(r.base, r.base).first->second;
+    uint64_t v = next;
     const uint64_t slots = (r.limit - r.base) / r.step + 1;
     for (uint64_t tries = 0; tries <= slots; ++tries) {
         if (v > r.limit) {
@@ -35,7 +38,7 @@ uint64_t HandleTable::add(HandleKind kind, std::shared_ptr<void> object) {
         }
         if (entries_.find(v) == entries_.end()) {
             entries_.emplace(v, Entry{kind, std::move(object)});
-            next_[r.base] = v + r.step;
+            next = v + r.step;
             return v;
         }
         v += r.step;
@@ -56,7 +59,14 @@ void* HandleTable::find(uint64_t value, HandleKind kind) const {
 namespace {
 thread_local std::vector<Identity> t_identities;
 thread_local DWORD t_last_error = 0;
+// The last exception of the application's code seen passing through this
+// thread. Holding it keeps its address from being reused by a later one.
+thread_local std::exception_ptr t_app_exception;
 }  // namespace
+
+void mark_app_exception() noexcept { t_app_exception = std::current_exception(); }
+
+bool is_app_exception() noexcept { return t_app_exception && std::current_exception() == t_app_exception; }
 
 DWORD real_thread_id() { return static_cast<DWORD>(syscall(SYS_gettid)); }
 
@@ -413,7 +423,7 @@ LRESULT send(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (!proc) return 0;
     IdentityScope scope(pid, tid);
-    return proc(h, msg, wp, lp);
+    return call_app([&] { return proc(h, msg, wp, lp); });
 }
 
 bool alive(HWND h) {
@@ -429,5 +439,6 @@ namespace kv::sub {
 DWORD last_error() { return t_last_error; }
 }  // namespace kv::sub
 
+// The last error itself: a thread-local value, nothing that can fail.
 extern "C" DWORD GetLastError(void) { return kv::sub::last_error(); }
 extern "C" void SetLastError(DWORD error) { kv::sub::set_error(error); }

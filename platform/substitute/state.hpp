@@ -12,13 +12,17 @@
 #include "sim_control.hpp"
 #include "win32_substitute.hpp"
 
+#include <cxxabi.h>
+
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kv::sub {
@@ -288,6 +292,62 @@ DWORD with_window_edge(DWORD style, DWORD ex_style);
 inline bool tracks_size(DWORD style) { return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)); }
 inline int width(const RECT& r) { return r.right - r.left; }
 inline int height(const RECT& r) { return r.bottom - r.top; }
+
+// ---------------------------------------------------------------- entry points
+
+// The application's own code that the substitute calls — window procedures,
+// timer procedures, enumeration callbacks — is called through call_app. An
+// exception it throws is the application's: call_app marks it, and every
+// entry point lets a marked exception pass on to its caller untouched.
+void mark_app_exception() noexcept;
+bool is_app_exception() noexcept;  // while handling: the exception was marked
+
+template <class F>
+decltype(auto) call_app(F&& code) {
+    try {
+        return std::forward<F>(code)();
+    } catch (...) {
+        mark_app_exception();
+        throw;
+    }
+}
+
+// Every function the substitute hands out — its extern "C" entry points and
+// the window procedures of its built-in classes — runs its work through
+// `entry`, so that no exception of the substitute's own reaches the caller.
+// What the substitute's work can throw is a lack of memory: std::bad_alloc
+// when a table, a string or a queue cannot grow, std::length_error when one
+// would outgrow its limit (or, in theory, std::system_error when a mutex
+// lacks a resource). The entry point then fails the way Win32 fails for lack
+// of memory: it answers `failure`, the answer the function documents for
+// failure, with ERROR_NOT_ENOUGH_MEMORY as the last error. The work is
+// written so that such a failure leaves nothing half done: what it needs is
+// allocated before anything is changed, or what was changed is undone.
+template <class F>
+std::invoke_result_t<F&> entry(std::invoke_result_t<F&> failure, F&& work) {
+    try {
+        return work();
+    } catch (abi::__forced_unwind&) {
+        throw;  // the thread is being cancelled
+    } catch (...) {
+        if (is_app_exception()) throw;
+        set_error(ERROR_NOT_ENOUGH_MEMORY);
+        return failure;
+    }
+}
+
+// The same for an entry point that answers nothing.
+template <class F>
+void entry(F&& work) {
+    try {
+        work();
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+        if (is_app_exception()) throw;
+        set_error(ERROR_NOT_ENOUGH_MEMORY);
+    }
+}
 
 // ---------------------------------------------------------------- calls out (lock NOT held)
 

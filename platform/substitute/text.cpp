@@ -31,9 +31,7 @@ int compare(LPCWSTR a, LPCWSTR b, long n, bool fold_case) {
 // letters, case and accents ignored), then the accents, then the case (lower
 // before upper), each read from left to right. Hyphens and apostrophes only
 // count when all else is equal; a soft hyphen never counts.
-struct SortKey {
-    std::vector<uint32_t> base, accent, upper, special;
-};
+enum class Level { Base, Accent, Upper, Special };
 
 // The unaccented letter of Latin-1 and Latin Extended-A letters (lower case),
 // or 0 when the character is not one of them.
@@ -60,46 +58,86 @@ bool is_letter(char16_t c) {
     return true;
 }
 
-SortKey sort_key(LPCWSTR s, long n) {
-    SortKey k;
-    for (long i = 0; (n < 0 || i < n) && s[i]; ++i) {
-        const char16_t c = s[i];
-        if (c == 0x00AD) continue;
-        if (c == u'-' || c == u'\'') {
-            k.special.push_back((static_cast<uint32_t>(i) << 16) | c);
-            continue;
+// Reads the weights of one level of a text, one after the other. Like
+// Win32's comparisons, this never allocates and so cannot fail.
+class Weights {
+  public:
+    Weights(LPCWSTR s, long n, Level level) : s_(s), n_(n), level_(level) {}
+
+    // The next weight; false at the end of the text.
+    bool next(uint32_t* weight) {
+        while ((n_ < 0 || i_ < n_) && s_[i_]) {
+            const long i = i_++;
+            const char16_t c = s_[i];
+            if (c == 0x00AD) continue;
+            const bool special = c == u'-' || c == u'\'';
+            if (level_ == Level::Special) {
+                if (!special) continue;
+                *weight = (static_cast<uint32_t>(i) << 16) | c;
+                return true;
+            }
+            if (special) continue;
+            const char16_t lower = fold_unit(c);
+            const bool digit = is_digit(c), letter = !digit && is_letter(c);
+            const char16_t plain = letter ? latin_base(lower) : 0;
+            switch (level_) {
+                case Level::Base:
+                    *weight = digit ? 0x10000u | c : letter ? 0x20000u | (plain ? plain : lower) : c;
+                    return true;
+                case Level::Accent:
+                    if (!letter) continue;
+                    *weight = plain && plain != lower ? lower : 0;
+                    return true;
+                case Level::Upper:
+                    if (!letter) continue;
+                    *weight = lower != c ? 1 : 0;
+                    return true;
+                case Level::Special:
+                    break;
+            }
         }
-        const char16_t lower = fold_unit(c);
-        if (is_digit(c)) {
-            k.base.push_back(0x10000u | c);
-        } else if (is_letter(c)) {
-            const char16_t plain = latin_base(lower);
-            k.base.push_back(0x20000u | (plain ? plain : lower));
-            k.accent.push_back(plain && plain != lower ? lower : 0);
-            k.upper.push_back(lower != c ? 1 : 0);
-        } else {
-            k.base.push_back(c);
-        }
+        return false;
     }
-    return k;
+
+  private:
+    LPCWSTR s_;
+    long n_;
+    Level level_;
+    long i_ = 0;
+};
+
+// One level of two texts in lexicographic order, -1/0/1.
+int order(LPCWSTR a, LPCWSTR b, long n, Level level) {
+    Weights x(a, n, level), y(b, n, level);
+    for (;;) {
+        uint32_t p = 0, q = 0;
+        const bool more_x = x.next(&p), more_y = y.next(&q);
+        if (!more_x || !more_y) return more_x == more_y ? 0 : (more_x ? 1 : -1);
+        if (p != q) return p < q ? -1 : 1;
+    }
 }
 
-int order(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    if (a == b) return 0;
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end()) ? -1 : 1;
+long count(LPCWSTR s, long n, Level level) {
+    Weights w(s, n, level);
+    uint32_t v;
+    long k = 0;
+    while (w.next(&v)) ++k;
+    return k;
 }
 
 int collate(LPCWSTR a, LPCWSTR b, long n, bool ignore_case) {
     if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
-    const SortKey x = sort_key(a, n), y = sort_key(b, n);
-    if (int r = order(x.base, y.base)) return r;
-    if (int r = order(x.accent, y.accent)) return r;
+    if (int r = order(a, b, n, Level::Base)) return r;
+    if (int r = order(a, b, n, Level::Accent)) return r;
     if (!ignore_case)
-        if (int r = order(x.upper, y.upper)) return r;
+        if (int r = order(a, b, n, Level::Upper)) return r;
     // Hyphens and apostrophes: the text that has one where the other has none comes after.
-    if (x.special.size() != y.special.size()) return x.special.size() < y.special.size() ? -1 : 1;
-    for (size_t i = 0; i < x.special.size(); ++i)
-        if (x.special[i] != y.special[i]) return x.special[i] > y.special[i] ? -1 : 1;
+    const long cx = count(a, n, Level::Special), cy = count(b, n, Level::Special);
+    if (cx != cy) return cx < cy ? -1 : 1;
+    Weights x(a, n, Level::Special), y(b, n, Level::Special);
+    uint32_t p, q;
+    while (x.next(&p) && y.next(&q))
+        if (p != q) return p > q ? -1 : 1;
     return 0;
 }
 
@@ -141,6 +179,8 @@ void put_utf16(std::u16string& out, uint32_t c) {
 
 }  // namespace
 
+// The string functions work on the caller's buffers alone and allocate
+// nothing, so unlike the other entry points they have nothing to guard.
 extern "C" int StrCmpW(LPCWSTR a, LPCWSTR b) { return collate(a, b, -1, false); }
 extern "C" int StrCmpIW(LPCWSTR a, LPCWSTR b) { return collate(a, b, -1, true); }
 extern "C" int StrCmpNW(LPCWSTR a, LPCWSTR b, int count) {
@@ -165,124 +205,128 @@ extern "C" LPWSTR lstrcpynW(LPWSTR dest, LPCWSTR src, int maxLength) {
 
 extern "C" int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR out,
                                    int outBytes, LPCSTR defaultChar, LPBOOL usedDefaultChar) {
-    if (codePage != CP_UTF8 || defaultChar || usedDefaultChar || !wide || wideCount == 0 || wideCount < -1 ||
-        outBytes < 0 || (outBytes > 0 && !out)) {
-        set_error(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (flags & ~static_cast<DWORD>(WC_ERR_INVALID_CHARS)) {
-        set_error(ERROR_INVALID_FLAGS);
-        return 0;
-    }
-    const size_t n =
-        wideCount == -1 ? std::char_traits<char16_t>::length(wide) + 1 : static_cast<size_t>(wideCount);
-    std::string bytes;
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t c = wide[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00u);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            if (flags & WC_ERR_INVALID_CHARS) {
-                set_error(ERROR_NO_UNICODE_TRANSLATION);
-                return 0;
-            }
-            c = 0xFFFD;
+    return entry(0, [&]() -> int {
+        if (codePage != CP_UTF8 || defaultChar || usedDefaultChar || !wide || wideCount == 0 ||
+            wideCount < -1 || outBytes < 0 || (outBytes > 0 && !out)) {
+            set_error(ERROR_INVALID_PARAMETER);
+            return 0;
         }
-        put_utf8(bytes, c);
-    }
-    if (outBytes == 0) return static_cast<int>(bytes.size());
-    if (bytes.size() > static_cast<size_t>(outBytes)) {
-        set_error(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::memcpy(out, bytes.data(), bytes.size());
-    return static_cast<int>(bytes.size());
+        if (flags & ~static_cast<DWORD>(WC_ERR_INVALID_CHARS)) {
+            set_error(ERROR_INVALID_FLAGS);
+            return 0;
+        }
+        const size_t n =
+            wideCount == -1 ? std::char_traits<char16_t>::length(wide) + 1 : static_cast<size_t>(wideCount);
+        std::string bytes;
+        for (size_t i = 0; i < n; ++i) {
+            uint32_t c = wide[i];
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00u);
+                ++i;
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                if (flags & WC_ERR_INVALID_CHARS) {
+                    set_error(ERROR_NO_UNICODE_TRANSLATION);
+                    return 0;
+                }
+                c = 0xFFFD;
+            }
+            put_utf8(bytes, c);
+        }
+        if (outBytes == 0) return static_cast<int>(bytes.size());
+        if (bytes.size() > static_cast<size_t>(outBytes)) {
+            set_error(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        std::memcpy(out, bytes.data(), bytes.size());
+        return static_cast<int>(bytes.size());
+    });
 }
 
 extern "C" int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR in, int byteCount, LPWSTR out,
                                    int outCount) {
-    if (codePage != CP_UTF8 || !in || byteCount == 0 || byteCount < -1 || outCount < 0 ||
-        (outCount > 0 && !out)) {
-        set_error(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (flags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS)) {
-        set_error(ERROR_INVALID_FLAGS);
-        return 0;
-    }
-    const auto* s = reinterpret_cast<const unsigned char*>(in);
-    const size_t n = byteCount == -1 ? std::strlen(in) + 1 : static_cast<size_t>(byteCount);
-    std::u16string units;
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            units += static_cast<char16_t>(b);
-            ++i;
-            continue;
+    return entry(0, [&]() -> int {
+        if (codePage != CP_UTF8 || !in || byteCount == 0 || byteCount < -1 || outCount < 0 ||
+            (outCount > 0 && !out)) {
+            set_error(ERROR_INVALID_PARAMETER);
+            return 0;
         }
-        // Length and the range allowed for the second byte; anything else is an
-        // invalid sequence, replaced as a whole by one U+FFFD (maximal subpart).
-        size_t len = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF)
-            len = 2;
-        else if (b == 0xE0) {
-            len = 3;
-            lo = 0xA0;
-        } else if (b >= 0xE1 && b <= 0xEC)
-            len = 3;
-        else if (b == 0xED) {
-            len = 3;
-            hi = 0x9F;
-        } else if (b >= 0xEE && b <= 0xEF)
-            len = 3;
-        else if (b == 0xF0) {
-            len = 4;
-            lo = 0x90;
-        } else if (b >= 0xF1 && b <= 0xF3)
-            len = 4;
-        else if (b == 0xF4) {
-            len = 4;
-            hi = 0x8F;
+        if (flags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS)) {
+            set_error(ERROR_INVALID_FLAGS);
+            return 0;
         }
-        size_t used = 1;
-        uint32_t c = 0;
-        bool ok = len != 0;
-        if (ok) {
-            c = b & (0xFF >> (len + 1));
-            for (; used < len; ++used) {
-                if (i + used >= n) {
-                    ok = false;
-                    break;
-                }
-                const unsigned char t = s[i + used];
-                const unsigned char tlo = used == 1 ? lo : 0x80, thi = used == 1 ? hi : 0xBF;
-                if (t < tlo || t > thi) {
-                    ok = false;
-                    break;
-                }
-                c = (c << 6) | (t & 0x3F);
+        const auto* s = reinterpret_cast<const unsigned char*>(in);
+        const size_t n = byteCount == -1 ? std::strlen(in) + 1 : static_cast<size_t>(byteCount);
+        std::u16string units;
+        size_t i = 0;
+        while (i < n) {
+            const unsigned char b = s[i];
+            if (b < 0x80) {
+                units += static_cast<char16_t>(b);
+                ++i;
+                continue;
             }
-        }
-        if (!ok) {
-            if (flags & MB_ERR_INVALID_CHARS) {
-                set_error(ERROR_NO_UNICODE_TRANSLATION);
-                return 0;
+            // Length and the range allowed for the second byte; anything else is an
+            // invalid sequence, replaced as a whole by one U+FFFD (maximal subpart).
+            size_t len = 0;
+            unsigned char lo = 0x80, hi = 0xBF;
+            if (b >= 0xC2 && b <= 0xDF)
+                len = 2;
+            else if (b == 0xE0) {
+                len = 3;
+                lo = 0xA0;
+            } else if (b >= 0xE1 && b <= 0xEC)
+                len = 3;
+            else if (b == 0xED) {
+                len = 3;
+                hi = 0x9F;
+            } else if (b >= 0xEE && b <= 0xEF)
+                len = 3;
+            else if (b == 0xF0) {
+                len = 4;
+                lo = 0x90;
+            } else if (b >= 0xF1 && b <= 0xF3)
+                len = 4;
+            else if (b == 0xF4) {
+                len = 4;
+                hi = 0x8F;
             }
-            units += static_cast<char16_t>(0xFFFD);
-            i += used;
-            continue;
+            size_t used = 1;
+            uint32_t c = 0;
+            bool ok = len != 0;
+            if (ok) {
+                c = b & (0xFF >> (len + 1));
+                for (; used < len; ++used) {
+                    if (i + used >= n) {
+                        ok = false;
+                        break;
+                    }
+                    const unsigned char t = s[i + used];
+                    const unsigned char tlo = used == 1 ? lo : 0x80, thi = used == 1 ? hi : 0xBF;
+                    if (t < tlo || t > thi) {
+                        ok = false;
+                        break;
+                    }
+                    c = (c << 6) | (t & 0x3F);
+                }
+            }
+            if (!ok) {
+                if (flags & MB_ERR_INVALID_CHARS) {
+                    set_error(ERROR_NO_UNICODE_TRANSLATION);
+                    return 0;
+                }
+                units += static_cast<char16_t>(0xFFFD);
+                i += used;
+                continue;
+            }
+            put_utf16(units, c);
+            i += len;
         }
-        put_utf16(units, c);
-        i += len;
-    }
-    if (outCount == 0) return static_cast<int>(units.size());
-    if (units.size() > static_cast<size_t>(outCount)) {
-        set_error(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::copy(units.begin(), units.end(), out);
-    return static_cast<int>(units.size());
+        if (outCount == 0) return static_cast<int>(units.size());
+        if (units.size() > static_cast<size_t>(outCount)) {
+            set_error(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        std::copy(units.begin(), units.end(), out);
+        return static_cast<int>(units.size());
+    });
 }

@@ -65,87 +65,95 @@ bool next_timer_due(const std::vector<DWORD>& tids, uint64_t* due) {
 }  // namespace kv::sub
 
 extern "C" UINT_PTR SetTimer(HWND hwnd, UINT_PTR idEvent, UINT elapse, TIMERPROC proc) {
-    State& s = st();
-    elapse = std::max<UINT>(USER_TIMER_MINIMUM, std::min<UINT>(elapse, USER_TIMER_MAXIMUM));
-    Lock lk(s.m);
-    const DWORD tid = current_identity().tid;
-    current_thread();
-    if (hwnd) {
-        Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
-        if (!w) return 0;
-        if (w->tid != tid) {
-            set_error(ERROR_ACCESS_DENIED);
-            return 0;
+    return entry(0, [&]() -> UINT_PTR {
+        State& s = st();
+        elapse = std::max<UINT>(USER_TIMER_MINIMUM, std::min<UINT>(elapse, USER_TIMER_MAXIMUM));
+        Lock lk(s.m);
+        const DWORD tid = current_identity().tid;
+        current_thread();
+        if (hwnd) {
+            Window* w = find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE);
+            if (!w) return 0;
+            if (w->tid != tid) {
+                set_error(ERROR_ACCESS_DENIED);
+                return 0;
+            }
         }
-    }
-    // An existing timer with the same key is replaced: window timers are keyed
-    // by (window, id), thread timers by the id SetTimer gave them.
-    // A WM_TIMER it had waiting is dropped: the timer starts over.
-    for (auto& tm : s.timers) {
-        if (tm->hwnd == hwnd && tm->id == idEvent && (hwnd || (tm->tid == tid && idEvent != 0))) {
-            tm->elapse = elapse;
-            tm->proc = proc;
-            tm->due = s.clock + elapse;
-            drop_pending(*tm);
-            return idEvent ? idEvent : 1;
+        // An existing timer with the same key is replaced: window timers are keyed
+        // by (window, id), thread timers by the id SetTimer gave them.
+        // A WM_TIMER it had waiting is dropped: the timer starts over.
+        for (auto& tm : s.timers) {
+            if (tm->hwnd == hwnd && tm->id == idEvent && (hwnd || (tm->tid == tid && idEvent != 0))) {
+                tm->elapse = elapse;
+                tm->proc = proc;
+                tm->due = s.clock + elapse;
+                drop_pending(*tm);
+                return idEvent ? idEvent : 1;
+            }
         }
-    }
-    auto tm = std::make_shared<Timer>();
-    tm->uid = s.next_timer_uid++;
-    tm->hwnd = hwnd;
-    tm->tid = tid;
-    tm->elapse = elapse;
-    tm->proc = proc;
-    tm->due = s.clock + elapse;
-    if (hwnd) {
-        tm->id = idEvent;
-    } else {
-        // A new thread timer gets a fresh id counting down from 0x7FFF; the id
-        // asked for is ignored.
-        auto in_use = [&](UINT_PTR id) {
-            for (auto& o : s.timers)
-                if (!o->hwnd && o->tid == tid && o->id == id) return true;
-            return false;
-        };
-        UINT_PTR id = s.next_thread_timer_id;
-        for (UINT_PTR tries = 0; tries < kThreadTimerIds && (id == 0 || in_use(id)); ++tries)
-            id = id <= 1 ? kThreadTimerIds : id - 1;
-        if (in_use(id)) {
-            set_error(ERROR_NOT_ENOUGH_MEMORY);
-            return 0;
+        auto tm = std::make_shared<Timer>();
+        tm->uid = s.next_timer_uid++;
+        tm->hwnd = hwnd;
+        tm->tid = tid;
+        tm->elapse = elapse;
+        tm->proc = proc;
+        tm->due = s.clock + elapse;
+        if (hwnd) {
+            tm->id = idEvent;
+        } else {
+            // A new thread timer gets a fresh id counting down from 0x7FFF; the id
+            // asked for is ignored.
+            auto in_use = [&](UINT_PTR id) {
+                for (auto& o : s.timers)
+                    if (!o->hwnd && o->tid == tid && o->id == id) return true;
+                return false;
+            };
+            UINT_PTR id = s.next_thread_timer_id;
+            for (UINT_PTR tries = 0; tries < kThreadTimerIds && (id == 0 || in_use(id)); ++tries)
+                id = id <= 1 ? kThreadTimerIds : id - 1;
+            if (in_use(id)) {
+                set_error(ERROR_NOT_ENOUGH_MEMORY);
+                return 0;
+            }
+            s.next_thread_timer_id = id <= 1 ? kThreadTimerIds : id - 1;
+            tm->id = id;
         }
-        s.next_thread_timer_id = id <= 1 ? kThreadTimerIds : id - 1;
-        tm->id = id;
-    }
-    UINT_PTR result = tm->id ? tm->id : 1;
-    s.timers.push_back(std::move(tm));
-    return result;
+        UINT_PTR result = tm->id ? tm->id : 1;
+        s.timers.push_back(std::move(tm));
+        return result;
+    });
 }
 
 extern "C" BOOL KillTimer(HWND hwnd, UINT_PTR idEvent) {
-    State& s = st();
-    Lock lk(s.m);
-    if (hwnd && !find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE)) return FALSE;
-    const DWORD tid = current_identity().tid;
-    for (auto it = s.timers.begin(); it != s.timers.end(); ++it) {
-        Timer& tm = **it;
-        if (tm.hwnd == hwnd && tm.id == idEvent && (hwnd || tm.tid == tid)) {
-            // WM_TIMER is made when the queue is read: a killed timer has none waiting.
-            drop_pending(tm);
-            s.timers.erase(it);
-            return TRUE;
+    return entry(FALSE, [&]() -> BOOL {
+        State& s = st();
+        Lock lk(s.m);
+        if (hwnd && !find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE)) return FALSE;
+        const DWORD tid = current_identity().tid;
+        for (auto it = s.timers.begin(); it != s.timers.end(); ++it) {
+            Timer& tm = **it;
+            if (tm.hwnd == hwnd && tm.id == idEvent && (hwnd || tm.tid == tid)) {
+                // WM_TIMER is made when the queue is read: a killed timer has none waiting.
+                drop_pending(tm);
+                s.timers.erase(it);
+                return TRUE;
+            }
         }
-    }
-    set_error(ERROR_INVALID_PARAMETER);
-    return FALSE;
+        set_error(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    });
 }
 
 extern "C" DWORD GetTickCount(void) {
-    Lock lk(st().m);
-    return static_cast<DWORD>(st().clock);
+    return entry(0, [&]() -> DWORD {
+        Lock lk(st().m);
+        return static_cast<DWORD>(st().clock);
+    });
 }
 
 extern "C" ULONGLONG GetTickCount64(void) {
-    Lock lk(st().m);
-    return st().clock;
+    return entry(0, [&]() -> ULONGLONG {
+        Lock lk(st().m);
+        return st().clock;
+    });
 }
