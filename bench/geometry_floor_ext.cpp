@@ -1,7 +1,7 @@
 // A bench-only Ruby extension: the floor of each KAVRO::Geometry function in
 // bench/geometry_bench.rb, that is the host calls the function cannot avoid,
 // made from C++ with nothing else around them. What a function must call is
-// what its conversions call (core/convert.cpp): a point argument's x, y and z,
+// what its conversions call (core/host_values.cpp): a point argument's x, y and z,
 // each through Float(); a transformation argument's to_a (after the kind_of?
 // test) and its sixteen entries through Float(); a colour argument's red,
 // green, blue and alpha (after the kind_of? test); the host's constructors for
