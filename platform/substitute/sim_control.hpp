@@ -1,7 +1,7 @@
 // Controls of the Win32 substitute that real Win32 has no counterpart for:
 // the virtual clock, simulated processes and threads, acting as one of them,
-// and the screen. Used by the KavroSim driver and by native tests; the
-// extension itself never includes this header.
+// the screen, and what the user does with the mouse. Used by the KavroSim
+// driver and by native tests; the extension itself never includes this header.
 #pragma once
 
 #include "types.hpp"
@@ -56,5 +56,43 @@ void kvsub_set_screen(int width, int height);
 // Work area in screen coordinates; FALSE if it is empty or leaves the screen.
 BOOL kvsub_set_work_area(const RECT* area);
 void kvsub_get_work_area(RECT* area);
+
+// ---------------------------------------------------------------- the user's mouse
+
+// The user moves the mouse, presses or releases buttons, or turns a wheel,
+// with the pointer at (x, y), screen pixels — one mouse input record, as
+// SendInput takes it on Windows. `flags` are MOUSEEVENTF_ bits; MOVE,
+// ABSOLUTE, VIRTUALDESK and MOVE_NOCOALESCE are accepted and change nothing,
+// as the position is always absolute. `data` is the wheel's turn for WHEEL
+// and HWHEEL (a multiple of WHEEL_DELTA; positive: away from the user, or to
+// the right) and XBUTTON1 or XBUTTON2 for XDOWN and XUP.
+//
+// What happens, in this order:
+//   1. The pointer moves to (x, y), kept within the screen. If it moved, the
+//      window under it hears WM_MOUSEMOVE, and a window tracked with
+//      TrackMouseEvent(TME_LEAVE) that the pointer is no longer over (its
+//      client area, not one of its children) hears WM_MOUSELEAVE.
+//   2. Buttons: left down, left up, right down, right up, middle down,
+//      middle up, then the extra button. A press on a window other than the
+//      active one first sends it WM_MOUSEACTIVATE and activates its top-level
+//      window (WA_CLICKACTIVE) unless the answer says otherwise; an ...EAT
+//      answer swallows the press. A second press of the same button on the
+//      same window within GetDoubleClickTime() and SM_CXDOUBLECLK x
+//      SM_CYDOUBLECLK of the first is a WM_xBUTTONDBLCLK when the window's
+//      class has CS_DBLCLKS.
+//   3. The wheel: WM_MOUSEWHEEL or WM_MOUSEHWHEEL to the focus window of the
+//      foreground thread (or its active window), lParam in screen coordinates.
+// Button and move messages go to the window that holds the mouse capture, if
+// any, else to the window under the pointer when the pointer is over its
+// client area (over a frame or a caption nothing is sent: the non-client
+// messages are not modelled, nor WM_NCHITTEST and WM_SETCURSOR). They carry
+// client coordinates and the MK_ bits of the buttons held after the event
+// (MK_SHIFT and MK_CONTROL never: there is no keyboard state yet).
+// The messages are queued to the window's thread behind its posted messages
+// and reach the window when the loop runs (kvsub_pump); consecutive moves to
+// one window are merged, as in Win32. Answers 1, or 0 (ERROR_INVALID_PARAMETER)
+// for unknown flags, more than one of WHEEL, HWHEEL, XDOWN and XUP, or an
+// extra button that is neither XBUTTON1 nor XBUTTON2.
+UINT kvsub_mouse_input(DWORD flags, int x, int y, DWORD data);
 
 }  // extern "C"

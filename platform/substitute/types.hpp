@@ -168,6 +168,13 @@ typedef struct tagWNDCLASSEXW {
     HICON hIconSm;
 } WNDCLASSEXW, *LPWNDCLASSEXW;
 
+typedef struct tagTRACKMOUSEEVENT {
+    DWORD cbSize;
+    DWORD dwFlags;
+    HWND hwndTrack;
+    DWORD dwHoverTime;
+} TRACKMOUSEEVENT, *LPTRACKMOUSEEVENT;
+
 // The layouts above must match 64-bit Windows byte for byte: the extension
 // hands these structures across messages and reads them by offset.
 static_assert(sizeof(POINT) == 8 && sizeof(SIZE) == 8 && sizeof(RECT) == 16, "POINT/SIZE/RECT");
@@ -206,3 +213,6 @@ static_assert(sizeof(WNDCLASSEXW) == 80 && offsetof(WNDCLASSEXW, lpfnWndProc) ==
                   offsetof(WNDCLASSEXW, lpszMenuName) == 56 && offsetof(WNDCLASSEXW, lpszClassName) == 64 &&
                   offsetof(WNDCLASSEXW, hIconSm) == 72,
               "WNDCLASSEXW");
+static_assert(sizeof(TRACKMOUSEEVENT) == 24 && offsetof(TRACKMOUSEEVENT, dwFlags) == 4 &&
+                  offsetof(TRACKMOUSEEVENT, hwndTrack) == 8 && offsetof(TRACKMOUSEEVENT, dwHoverTime) == 16,
+              "TRACKMOUSEEVENT");

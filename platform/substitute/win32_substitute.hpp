@@ -10,4 +10,5 @@
 #include "message.hpp"
 #include "timer.hpp"
 #include "menu.hpp"
+#include "mouse.hpp"
 #include "text.hpp"
