@@ -126,6 +126,9 @@ struct Window {
     HICON icon_big = nullptr;
     bool destroying = false;
     bool need_size = false;  // WM_SIZE and WM_MOVE wait for the first ShowWindow
+    // What a built-in control keeps of its own (the items of a tab control);
+    // set by the control's procedure.
+    std::shared_ptr<void> control;
     bool is_child() const { return (style & WS_CHILD) != 0; }
 };
 
@@ -272,6 +275,9 @@ ProcessRec* find_process(DWORD pid);
 bool is_top_level(const Window& w);  // a child of the desktop or of the message-only root
 HWND top_level_of(HWND h);           // follows WS_CHILD parents
 char16_t fold_unit(char16_t c);      // simple case folding for case-insensitive compares
+// Text in the ANSI code page (Windows-1252) to and from UTF-16 (no lock needed).
+std::u16string from_ansi(const char* s);
+std::string to_ansi(const std::u16string& s);
 std::u16string fold(const std::u16string& s);
 std::u16string fold(LPCWSTR s);
 WndClass* find_class(LPCWSTR name_or_atom);

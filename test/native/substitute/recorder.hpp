@@ -22,6 +22,7 @@
 
 #include "platform/win32.hpp"
 #ifdef _WIN32
+#include <commctrl.h>  // the tab control
 #include <windowsx.h>  // GET_X_LPARAM, GET_Y_LPARAM
 #else
 #include "platform/substitute/sim_control.hpp"
