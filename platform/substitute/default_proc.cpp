@@ -105,6 +105,14 @@ extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                     case SC_RESTORE:
                         ShowWindow(hwnd, SW_RESTORE);
                         break;
+                    case SC_MOVE:
+                    case SC_SIZE:
+                        size_move_loop(hwnd, wParam);
+                        break;
+                    case SC_KEYMENU:
+                    case SC_MOUSEMENU:
+                        menu_loop(hwnd, wParam);
+                        break;
                     default:
                         break;
                 }

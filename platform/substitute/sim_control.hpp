@@ -1,7 +1,8 @@
 // Controls of the Win32 substitute that real Win32 has no counterpart for:
 // the virtual clock, simulated processes and threads, acting as one of them,
-// the screen, and what the user does with the mouse. Used by the KavroSim
-// driver and by native tests; the extension itself never includes this header.
+// the screen, and what the user does with the mouse and in modal loops. Used
+// by the KavroSim driver and by native tests; the extension itself never
+// includes this header.
 #pragma once
 
 #include "types.hpp"
@@ -94,5 +95,47 @@ void kvsub_get_work_area(RECT* area);
 // for unknown flags, more than one of WHEEL, HWHEEL, XDOWN and XUP, or an
 // extra button that is neither XBUTTON1 nor XBUTTON2.
 UINT kvsub_mouse_input(DWORD flags, int x, int y, DWORD data);
+
+// ---------------------------------------------------------------- modal loops
+
+// The user moves (edge 0) or sizes (edge WMSZ_LEFT .. WMSZ_BOTTOMRIGHT) a
+// window with the mouse through `count` steps; each step is the window
+// rectangle, in screen coordinates, that the pointer would give (for sizing
+// it is first kept within the window's tracking sizes by moving the dragged
+// edges). The window is sent WM_SYSCOMMAND(SC_MOVE | HTCAPTION or
+// SC_SIZE | edge, lParam = pointer position); when its procedure passes that
+// on, DefWindowProcW runs the modal loop:
+//   WM_GETMINMAXINFO, the window takes the mouse capture (WM_CAPTURECHANGED
+//   to a window that had it), WM_ENTERSIZEMOVE; for each step WM_MOVING
+//   (wParam 0) or WM_SIZING (wParam edge) with a RECT* the procedure may
+//   edit, then the window is put where the edited rectangle says, as
+//   SetWindowPos puts it (WM_WINDOWPOSCHANGING/CHANGED, WM_MOVE, WM_SIZE);
+//   the capture is let go (WM_CAPTURECHANGED, lParam 0), WM_EXITSIZEMOVE.
+// Answers TRUE when the loop ran; FALSE with last error 0 when the window
+// handled WM_SYSCOMMAND itself, FALSE with ERROR_INVALID_WINDOW_HANDLE or
+// ERROR_INVALID_PARAMETER (edge above 8, path NULL with count > 0) otherwise.
+BOOL kvsub_drag_window(HWND hwnd, const RECT* path, UINT count, UINT edge);
+
+// The user clicks the window's menu bar and picks `command` from it (an item
+// id anywhere in the bar's popups), or, with 0, leaves the menu without
+// picking anything. The window is sent WM_SYSCOMMAND(SC_MOUSEMENU, lParam a
+// point on the menu bar); when its procedure passes that on, DefWindowProcW
+// runs the menu loop:
+//   WM_ENTERMENULOOP(FALSE), the window takes the mouse capture, WM_INITMENU
+//   (the bar); for each popup on the way to the item WM_MENUSELECT (its
+//   position, MF_POPUP | MF_HILITE | MF_MOUSESELECT; the menu it is in) and
+//   WM_INITMENUPOPUP (the popup, its position); WM_MENUSELECT for the item
+//   (its id, MF_HILITE | MF_MOUSESELECT and its grayed/checked state); the
+//   capture is let go (WM_CAPTURECHANGED); WM_UNINITMENUPOPUP for each popup,
+//   innermost first; WM_MENUSELECT(0xFFFF0000, 0) as the menu closes;
+//   WM_EXITMENULOOP(FALSE). Then WM_COMMAND(id, 0) is posted, unless the
+//   item was grayed when it was picked (a WM_INITMENUPOPUP handler may gray
+//   it). A WM_SYSCOMMAND(SC_KEYMENU or SC_MOUSEMENU) that did not come from
+//   here runs the loop with nothing picked.
+// Answers TRUE when the loop ran; FALSE with last error 0 when the window
+// handled WM_SYSCOMMAND itself; FALSE with ERROR_INVALID_WINDOW_HANDLE,
+// ERROR_INVALID_MENU_HANDLE (no menu bar) or ERROR_MENU_ITEM_NOT_FOUND (no
+// such command in it) before anything is sent.
+BOOL kvsub_menu_loop(HWND hwnd, UINT command);
 
 }  // extern "C"

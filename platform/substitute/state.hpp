@@ -378,6 +378,10 @@ void destroy_menu_tree(HMENU h);  // lock held
 // Sets the calling thread's mouse capture (NULL releases it); the window that
 // loses it hears WM_CAPTURECHANGED. Answers the previous capture window.
 HWND set_capture(HWND h);
+// The modal loops that DefWindowProcW runs for WM_SYSCOMMAND: moving and
+// sizing (SC_MOVE, SC_SIZE), and the menu bar (SC_KEYMENU, SC_MOUSEMENU).
+void size_move_loop(HWND h, WPARAM command);
+void menu_loop(HWND h, WPARAM command);
 // Queues a WM_TIMER for each due timer of the thread that has none waiting
 // (lock held); answers whether any was queued.
 bool generate_timers(ThreadRec& t);
