@@ -4,6 +4,9 @@
 #include "state.hpp"
 
 namespace kv::sub {
+
+LRESULT CALLBACK tab_control_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);  // tab_control.cpp
+
 namespace {
 
 #define KV_CONTROL_PROC(name)                                                  \
@@ -17,7 +20,6 @@ KV_CONTROL_PROC(listbox_proc)
 KV_CONTROL_PROC(combobox_proc)
 KV_CONTROL_PROC(scrollbar_proc)
 KV_CONTROL_PROC(statusbar_proc)
-KV_CONTROL_PROC(tab_proc)
 KV_CONTROL_PROC(toolbar_proc)
 KV_CONTROL_PROC(rebar_proc)
 KV_CONTROL_PROC(tooltips_proc)
@@ -35,13 +37,20 @@ struct SystemClass {
 
 // DLGWINDOWEXTRA is 30 bytes on 64-bit Windows.
 const SystemClass kSystemClasses[] = {
-    {u"#32769", desktop_proc, 0, 32769},  {u"#32770", dialog_proc, 30, 32770},
-    {u"Message", message_proc, 0, 0},     {u"Static", static_proc, 0, 0},
-    {u"Button", button_proc, 0, 0},       {u"Edit", edit_proc, 0, 0},
-    {u"ListBox", listbox_proc, 0, 0},     {u"ComboBox", combobox_proc, 0, 0},
-    {u"ScrollBar", scrollbar_proc, 0, 0}, {u"msctls_statusbar32", statusbar_proc, 0, 0},
-    {u"SysTabControl32", tab_proc, 0, 0}, {u"ToolbarWindow32", toolbar_proc, 0, 0},
-    {u"ReBarWindow32", rebar_proc, 0, 0}, {u"tooltips_class32", tooltips_proc, 0, 0},
+    {u"#32769", desktop_proc, 0, 32769},
+    {u"#32770", dialog_proc, 30, 32770},
+    {u"Message", message_proc, 0, 0},
+    {u"Static", static_proc, 0, 0},
+    {u"Button", button_proc, 0, 0},
+    {u"Edit", edit_proc, 0, 0},
+    {u"ListBox", listbox_proc, 0, 0},
+    {u"ComboBox", combobox_proc, 0, 0},
+    {u"ScrollBar", scrollbar_proc, 0, 0},
+    {u"msctls_statusbar32", statusbar_proc, 0, 0},
+    {u"SysTabControl32", tab_control_proc, 0, 0},
+    {u"ToolbarWindow32", toolbar_proc, 0, 0},
+    {u"ReBarWindow32", rebar_proc, 0, 0},
+    {u"tooltips_class32", tooltips_proc, 0, 0},
 };
 
 }  // namespace

@@ -105,6 +105,14 @@ extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                     case SC_RESTORE:
                         ShowWindow(hwnd, SW_RESTORE);
                         break;
+                    case SC_MOVE:
+                    case SC_SIZE:
+                        size_move_loop(hwnd, wParam);
+                        break;
+                    case SC_KEYMENU:
+                    case SC_MOUSEMENU:
+                        menu_loop(hwnd, wParam);
+                        break;
                     default:
                         break;
                 }
@@ -197,6 +205,28 @@ extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                     if (w && w->is_child() && w->parent != s.desktop) parent = w->parent;
                 }
                 return parent ? SendMessageW(parent, msg, wParam, lParam) : 0;
+            }
+            case WM_MOUSEACTIVATE: {
+                // A child lets its parent decide first.
+                HWND parent = nullptr;
+                {
+                    Lock lk(s.m);
+                    Window* w = find_window(hwnd);
+                    if (w && w->is_child() && w->parent != s.desktop) parent = w->parent;
+                }
+                if (parent)
+                    if (LRESULT answer = SendMessageW(parent, msg, wParam, lParam)) return answer;
+                return MA_ACTIVATE;
+            }
+            case WM_CANCELMODE: {
+                // Whatever the window was doing with the mouse ends: it lets go of the capture.
+                bool captured;
+                {
+                    Lock lk(s.m);
+                    captured = current_thread().input.capture == hwnd;
+                }
+                if (captured) set_capture(nullptr);
+                return 0;
             }
             default:
                 return 0;

@@ -28,17 +28,6 @@ bool sync_only(UINT msg) {
     }
 }
 
-bool post_to(ThreadRec& t, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (t.queue.size() >= kQueueLimit) {
-        set_error(ERROR_NOT_ENOUGH_QUOTA);
-        return false;
-    }
-    QueuedMsg q;
-    q.msg = MSG{hwnd, msg, wp, lp, static_cast<DWORD>(st().clock), st().cursor, 0};
-    t.queue.push_back(q);
-    return true;
-}
-
 bool in_filter(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
     if (hwnd == reinterpret_cast<HWND>(-1)) {
         if (m.hwnd) return false;
@@ -59,16 +48,16 @@ bool in_filter(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
     return m.message >= lo && m.message <= hi;
 }
 
-// Takes the first matching message of the queue (lock held).
-bool take(ThreadRec& t, LPMSG out, HWND hwnd, UINT lo, UINT hi, bool remove) {
-    for (auto it = t.queue.begin(); it != t.queue.end(); ++it) {
+// Takes the first matching message of one queue (lock held).
+bool take_from(std::deque<QueuedMsg>& q, ThreadRec& t, LPMSG out, HWND hwnd, UINT lo, UINT hi, bool remove) {
+    for (auto it = q.begin(); it != q.end(); ++it) {
         if (!in_filter(it->msg, hwnd, lo, hi)) continue;
         *out = it->msg;
         if (remove) {
             if (it->timer)
                 for (auto& tm : st().timers)
                     if (tm->uid == it->timer) tm->pending = false;
-            t.queue.erase(it);
+            q.erase(it);
         }
         t.last_message_time = out->time;
         return true;
@@ -76,7 +65,28 @@ bool take(ThreadRec& t, LPMSG out, HWND hwnd, UINT lo, UINT hi, bool remove) {
     return false;
 }
 
+// Posted messages come before input (lock held).
+bool take(ThreadRec& t, LPMSG out, HWND hwnd, UINT lo, UINT hi, bool remove) {
+    return take_from(t.queue, t, out, hwnd, lo, hi, remove) ||
+           take_from(t.input_queue, t, out, hwnd, lo, hi, remove);
+}
+
 }  // namespace
+
+namespace kv::sub {
+
+bool post(ThreadRec& t, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (t.queue.size() >= kQueueLimit) {
+        set_error(ERROR_NOT_ENOUGH_QUOTA);
+        return false;
+    }
+    QueuedMsg q;
+    q.msg = MSG{hwnd, msg, wp, lp, static_cast<DWORD>(st().clock), st().cursor, 0};
+    t.queue.push_back(q);
+    return true;
+}
+
+}  // namespace kv::sub
 
 extern "C" LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return entry(0, [&]() -> LRESULT {
@@ -101,7 +111,7 @@ extern "C" BOOL PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPAR
             set_error(ERROR_MESSAGE_SYNC_ONLY);
             return FALSE;
         }
-        return post_to(*t, nullptr, msg, wParam, lParam) ? TRUE : FALSE;
+        return post(*t, nullptr, msg, wParam, lParam) ? TRUE : FALSE;
     });
 }
 
@@ -116,7 +126,7 @@ extern "C" BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (hwnd == HWND_BROADCAST) {
             for (HWND t : find_window(st().desktop)->children) {
                 Window* w = find_window(t);
-                if (ThreadRec* tr = w ? find_thread(w->tid) : nullptr) post_to(*tr, t, msg, wParam, lParam);
+                if (ThreadRec* tr = w ? find_thread(w->tid) : nullptr) post(*tr, t, msg, wParam, lParam);
             }
             return TRUE;
         }
@@ -127,7 +137,7 @@ extern "C" BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             set_error(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
-        return post_to(*t, hwnd, msg, wParam, lParam) ? TRUE : FALSE;
+        return post(*t, hwnd, msg, wParam, lParam) ? TRUE : FALSE;
     });
 }
 

@@ -272,12 +272,13 @@ POINT parent_client_origin_on_screen(const Window& w) {
 void remove_window_messages(HWND h) {
     State& s = st();
     for (auto& kv : s.threads) {
-        auto& q = kv.second->queue;
-        for (auto it = q.begin(); it != q.end();) {
-            if (it->msg.hwnd == h)
-                it = q.erase(it);
-            else
-                ++it;
+        for (auto* q : {&kv.second->queue, &kv.second->input_queue}) {
+            for (auto it = q->begin(); it != q->end();) {
+                if (it->msg.hwnd == h)
+                    it = q->erase(it);
+                else
+                    ++it;
+            }
         }
     }
 }
@@ -348,6 +349,9 @@ int metric(int index) {
         case SM_CXEDGE:
         case SM_CYEDGE:
             return 2;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK:
+            return 4;
         case SM_CXSMICON:
         case SM_CYSMICON:
             return 16;

@@ -126,6 +126,9 @@ struct Window {
     HICON icon_big = nullptr;
     bool destroying = false;
     bool need_size = false;  // WM_SIZE and WM_MOVE wait for the first ShowWindow
+    // What a built-in control keeps of its own (the items of a tab control);
+    // set by the control's procedure.
+    std::shared_ptr<void> control;
     bool is_child() const { return (style & WS_CHILD) != 0; }
 };
 
@@ -154,19 +157,20 @@ struct QueuedMsg {
     uint64_t timer = 0;  // uid of the timer that generated a WM_TIMER
 };
 
-// Per-thread input state. Keyboard, mouse capture and hook state of later
-// areas go here too.
+// Per-thread input state. Keyboard and hook state of later areas go here too.
 struct ThreadInput {
     HWND active = nullptr;
     HWND focus = nullptr;
     HWND capture = nullptr;
+    HWND tracking = nullptr;  // the window TrackMouseEvent(TME_LEAVE) watches
 };
 
 struct ThreadRec {
     DWORD tid = 0;
     DWORD pid = 0;
     bool simulated = false;
-    std::deque<QueuedMsg> queue;
+    std::deque<QueuedMsg> queue;        // posted messages
+    std::deque<QueuedMsg> input_queue;  // mouse input, read after the posted messages
     bool quit_pending = false;
     int quit_code = 0;
     DWORD last_message_time = 0;
@@ -231,6 +235,8 @@ struct State {
     int screen_cy = 1080;
     RECT work{0, 0, 1920, 1040};
     POINT cursor{0, 0};
+    UINT mouse_buttons = 0;  // MK_ bits of the buttons held down
+    UINT double_click_time = 500;
 };
 
 // The state; created on first use together with the desktop window.
@@ -269,13 +275,19 @@ ProcessRec* find_process(DWORD pid);
 bool is_top_level(const Window& w);  // a child of the desktop or of the message-only root
 HWND top_level_of(HWND h);           // follows WS_CHILD parents
 char16_t fold_unit(char16_t c);      // simple case folding for case-insensitive compares
+// Text in the ANSI code page (Windows-1252) to and from UTF-16 (no lock needed).
+std::u16string from_ansi(const char* s);
+std::string to_ansi(const std::u16string& s);
 std::u16string fold(const std::u16string& s);
 std::u16string fold(LPCWSTR s);
 WndClass* find_class(LPCWSTR name_or_atom);
 std::shared_ptr<WndClass> find_class_shared(LPCWSTR name_or_atom);
 POINT client_origin_on_screen(const Window& w);  // client top-left in screen coordinates
 POINT parent_client_origin_on_screen(const Window& w);
-void remove_window_messages(HWND h);
+void remove_window_messages(HWND h);  // posted and input messages
+// Posts a message to a thread's queue; false (and the last error) when the
+// queue is full.
+bool post(ThreadRec& t, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void kill_window_timers(HWND h);
 
 // ---------------------------------------------------------------- metrics (lock held)
@@ -363,6 +375,13 @@ void activate(HWND h, WORD how);  // h NULL deactivates the thread's active wind
 HWND set_focus(HWND h);
 void default_minmax(HWND h, MINMAXINFO* mmi);
 void destroy_menu_tree(HMENU h);  // lock held
+// Sets the calling thread's mouse capture (NULL releases it); the window that
+// loses it hears WM_CAPTURECHANGED. Answers the previous capture window.
+HWND set_capture(HWND h);
+// The modal loops that DefWindowProcW runs for WM_SYSCOMMAND: moving and
+// sizing (SC_MOVE, SC_SIZE), and the menu bar (SC_KEYMENU, SC_MOUSEMENU).
+void size_move_loop(HWND h, WPARAM command);
+void menu_loop(HWND h, WPARAM command);
 // Queues a WM_TIMER for each due timer of the thread that has none waiting
 // (lock held); answers whether any was queued.
 bool generate_timers(ThreadRec& t);

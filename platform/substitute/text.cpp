@@ -179,6 +179,43 @@ void put_utf16(std::u16string& out, uint32_t c) {
 
 }  // namespace
 
+namespace kv::sub {
+
+// The ANSI code page of the substitute is Windows-1252: Latin-1 with
+// printable characters in 0x80-0x9F (five of them unassigned).
+namespace {
+const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+}  // namespace
+
+std::u16string from_ansi(const char* s) {
+    std::u16string out;
+    for (; s && *s; ++s) {
+        const auto b = static_cast<unsigned char>(*s);
+        out += b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : static_cast<char16_t>(b);
+    }
+    return out;
+}
+
+std::string to_ansi(const std::u16string& s) {
+    std::string out;
+    for (char16_t c : s) {
+        char b = '?';  // what the code page cannot show
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            b = static_cast<char>(c);
+        } else {
+            for (int i = 0; i < 32; ++i)
+                if (kCp1252High[i] == c) b = static_cast<char>(0x80 + i);
+        }
+        out += b;
+    }
+    return out;
+}
+
+}  // namespace kv::sub
+
 // The string functions work on the caller's buffers alone and allocate
 // nothing, so unlike the other entry points they have nothing to guard.
 extern "C" int StrCmpW(LPCWSTR a, LPCWSTR b) { return collate(a, b, -1, false); }

@@ -168,6 +168,46 @@ typedef struct tagWNDCLASSEXW {
     HICON hIconSm;
 } WNDCLASSEXW, *LPWNDCLASSEXW;
 
+// Notifications of controls (WM_NOTIFY) start with this header.
+typedef struct tagNMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+} NMHDR, *LPNMHDR;
+
+// An item of a tab control; the A form carries its text in the ANSI code page.
+typedef struct tagTCITEMW {
+    UINT mask;
+    DWORD dwState;
+    DWORD dwStateMask;
+    LPWSTR pszText;
+    int cchTextMax;
+    int iImage;
+    LPARAM lParam;
+} TCITEMW, *LPTCITEMW;
+
+typedef struct tagTCITEMA {
+    UINT mask;
+    DWORD dwState;
+    DWORD dwStateMask;
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    LPARAM lParam;
+} TCITEMA, *LPTCITEMA;
+
+typedef struct tagTCHITTESTINFO {
+    POINT pt;
+    UINT flags;
+} TCHITTESTINFO, *LPTCHITTESTINFO;
+
+typedef struct tagTRACKMOUSEEVENT {
+    DWORD cbSize;
+    DWORD dwFlags;
+    HWND hwndTrack;
+    DWORD dwHoverTime;
+} TRACKMOUSEEVENT, *LPTRACKMOUSEEVENT;
+
 // The layouts above must match 64-bit Windows byte for byte: the extension
 // hands these structures across messages and reads them by offset.
 static_assert(sizeof(POINT) == 8 && sizeof(SIZE) == 8 && sizeof(RECT) == 16, "POINT/SIZE/RECT");
@@ -206,3 +246,15 @@ static_assert(sizeof(WNDCLASSEXW) == 80 && offsetof(WNDCLASSEXW, lpfnWndProc) ==
                   offsetof(WNDCLASSEXW, lpszMenuName) == 56 && offsetof(WNDCLASSEXW, lpszClassName) == 64 &&
                   offsetof(WNDCLASSEXW, hIconSm) == 72,
               "WNDCLASSEXW");
+static_assert(sizeof(NMHDR) == 24 && offsetof(NMHDR, idFrom) == 8 && offsetof(NMHDR, code) == 16, "NMHDR");
+static_assert(sizeof(TCITEMW) == 40 && offsetof(TCITEMW, dwState) == 4 &&
+                  offsetof(TCITEMW, dwStateMask) == 8 && offsetof(TCITEMW, pszText) == 16 &&
+                  offsetof(TCITEMW, cchTextMax) == 24 && offsetof(TCITEMW, iImage) == 28 &&
+                  offsetof(TCITEMW, lParam) == 32,
+              "TCITEMW");
+static_assert(sizeof(TCITEMA) == 40 && offsetof(TCITEMA, pszText) == 16 && offsetof(TCITEMA, lParam) == 32,
+              "TCITEMA");
+static_assert(sizeof(TCHITTESTINFO) == 12 && offsetof(TCHITTESTINFO, flags) == 8, "TCHITTESTINFO");
+static_assert(sizeof(TRACKMOUSEEVENT) == 24 && offsetof(TRACKMOUSEEVENT, dwFlags) == 4 &&
+                  offsetof(TRACKMOUSEEVENT, hwndTrack) == 8 && offsetof(TRACKMOUSEEVENT, dwHoverTime) == 16,
+              "TRACKMOUSEEVENT");

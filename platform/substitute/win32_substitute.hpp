@@ -10,5 +10,6 @@
 #include "message.hpp"
 #include "timer.hpp"
 #include "menu.hpp"
+#include "mouse.hpp"
 #include "text.hpp"
 #include "tab_names.hpp"

@@ -52,6 +52,7 @@ void free_window(HWND h) {
         if (in.active == h) in.active = nullptr;
         if (in.focus == h) in.focus = nullptr;
         if (in.capture == h) in.capture = nullptr;
+        if (in.tracking == h) in.tracking = nullptr;
     }
     if (s.foreground == h) s.foreground = nullptr;
     if (s.locked_update == h) s.locked_update = nullptr;

@@ -21,7 +21,10 @@
 #include <vector>
 
 #include "platform/win32.hpp"
-#ifndef _WIN32
+#ifdef _WIN32
+#include <commctrl.h>  // the tab control
+#include <windowsx.h>  // GET_X_LPARAM, GET_Y_LPARAM
+#else
 #include "platform/substitute/sim_control.hpp"
 #endif
 
@@ -60,6 +63,48 @@ inline int dispatch_waiting() {
 #else
     return kvsub_pump(0);
 #endif
+}
+
+// Dispatches what arrives for this thread during at least `ms` milliseconds
+// of real time on Windows, where input from SendInput reaches the queue a
+// little later; in the substitute, what waits now.
+inline void dispatch_arriving(DWORD ms = 60) {
+#ifdef _WIN32
+    const DWORD start = GetTickCount();
+    do {
+        dispatch_waiting();
+        Sleep(5);
+    } while (GetTickCount() - start < ms);
+    dispatch_waiting();
+#else
+    (void)ms;
+    dispatch_waiting();
+#endif
+}
+
+// The user's mouse: the pointer goes to (x, y) on the screen, then the
+// buttons or the wheel of `flags` (MOUSEEVENTF_) act there. Real input on
+// Windows (SendInput); kvsub_mouse_input in the substitute. The messages it
+// gives are not dispatched yet.
+inline void queue_mouse(DWORD flags, int x, int y, DWORD data = 0) {
+#ifdef _WIN32
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    in.mi.dx = (x * 65535 + cx / 2) / (cx - 1);
+    in.mi.dy = (y * 65535 + cy / 2) / (cy - 1);
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in.mi.mouseData = data;
+    ASSERT_EQ(1u, SendInput(1, &in, sizeof in));
+#else
+    ASSERT_EQ(1u, kvsub_mouse_input(flags, x, y, data));
+#endif
+}
+
+// The same, and what it gives is dispatched.
+inline void user_mouse(DWORD flags, int x, int y, DWORD data = 0) {
+    queue_mouse(flags, x, y, data);
+    dispatch_arriving();
 }
 
 struct Logged {
