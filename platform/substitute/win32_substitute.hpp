@@ -12,4 +12,3 @@
 #include "menu.hpp"
 #include "mouse.hpp"
 #include "text.hpp"
-#include "tab_names.hpp"
