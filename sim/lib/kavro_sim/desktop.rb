@@ -104,6 +104,8 @@ module KavroSim
                                     height: side_height, id: VIEW_ID, ex_style: WS_EX_CLIENTEDGE)
       @status_bar = child(RIBBON_STATUS_BAR_CLASS, x: 0, y: ch - STATUS_BAR_HEIGHT, width: cw,
                                                    height: STATUS_BAR_HEIGHT, id: STATUS_BAR_ID)
+         # The host's view reports the size of this window's client area.
+      Host.viewport_window = @viewport
     end
 
     def build_older_frame
