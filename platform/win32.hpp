@@ -16,6 +16,8 @@
 #include <windows.h>
 #include <shlwapi.h>
 #include <psapi.h>
+// winmm: MIDI output.
+#include <mmsystem.h>
 #define KV_TEXT(s) L##s
 #else
 #include "substitute/win32_substitute.hpp"

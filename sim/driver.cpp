@@ -28,6 +28,7 @@
 
 #include "backend.hpp"
 #include "core/export.hpp"
+#include "driver_midi.hpp"
 #include "message_log.hpp"
 
 using kv::sim::backend;
@@ -694,6 +695,7 @@ KV_EXPORT void Init_kavro_sim(void) {
     rb_define_module_function(g_module, "children", kv_children, 1);
     for (const Constant& c : kConstants) rb_define_const(g_module, c.name, ULL2NUM(c.value));
     for (const auto& c : kIndexes) rb_define_const(g_module, c.first, INT2NUM(c.second));
+    kv::sim::define_midi(g_module);
 
     rb_require("sketchup");
     rb_require("kavro_sim/desktop");

@@ -11,3 +11,6 @@
 #include "timer.hpp"
 #include "menu.hpp"
 #include "text.hpp"
+
+// winmm: MIDI output.
+#include "midi.hpp"
