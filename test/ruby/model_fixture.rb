@@ -52,10 +52,12 @@ module ModelFixture
     expected.each_with_index { |e, i| assert_in_delta e, a[i], delta, "#{msg} #{actual.inspect}" }
   end
 
-  # Moves every object that can move (where Ruby can compact), else collects.
+  # Moves every object that can move (where Ruby can compact), else
+  # collects. The heap is doubled once, so that there is room to move into.
   def self.compact_heap
     if GC.respond_to?(:verify_compaction_references)
-      GC.verify_compaction_references(double_heap: true, toward: :empty)
+      GC.verify_compaction_references(toward: :empty, double_heap: !@doubled)
+      @doubled = true
     else
       GC.start
     end
