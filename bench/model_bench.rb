@@ -10,8 +10,8 @@
 # alternate, each after a full collection, and the medians of their process
 # CPU times are compared (other work on the machine does not count).
 # Prints per size the median times, then for each function
-#   ratio group/NAME: X   ours ÷ the baseline, the worst size (target 1.3 or less)
 #   scale group/NAME: Y   time per face at the largest size ÷ at 1,000 (target 1.5 or less)
+#   ratio group/NAME: X   ours ÷ the baseline, the worst size (target 1.3 or less)
 require "rbconfig"
 require "tmpdir"
 require "kavro_sim"
@@ -127,12 +127,12 @@ Dir.mktmpdir do |dir|
     end
   end
   FUNCTIONS.each_key do |name|
-    worst = results[name].values.map { |a, b| a / b }.max
-    puts format("ratio group/%s: %.3f", name, worst)
-  end
-  FUNCTIONS.each_key do |name|
     small, large = SIZES.first, SIZES.last
     puts format("scale group/%s: %.3f", name,
                 (results[name][large][0] / large) / (results[name][small][0] / small))
+  end
+  FUNCTIONS.each_key do |name|
+    worst = results[name].values.map { |a, b| a / b }.max
+    puts format("ratio group/%s: %.3f", name, worst)
   end
 end
