@@ -109,9 +109,9 @@ MMRESULT midiOutShortMsg(HMIDIOUT device, DWORD message) {
 MMRESULT midiOutGetVolume(HMIDIOUT device, LPDWORD volume) {
     MidiState& s = midi();
     std::lock_guard<std::mutex> guard(s.lock);
-    if (volume == nullptr) return MMSYSERR_INVALPARAM;
     MidiDevice* d = kv::sub::by_handle_or_id(s, device);
     if (d == nullptr) return MMSYSERR_INVALHANDLE;
+    if (volume == nullptr) return MMSYSERR_INVALPARAM;
     if (d->setup.volumeChannels == 0) return MMSYSERR_NOTSUPPORTED;
     *volume = d->setup.volumeChannels == 1 ? (d->volume & 0xFFFF) : d->volume;
     return MMSYSERR_NOERROR;

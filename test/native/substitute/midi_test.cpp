@@ -14,7 +14,7 @@ TEST(MidiOut, WithoutAnOpenDeviceEveryHandleCallFails) {
     EXPECT_EQ(MMSYSERR_INVALHANDLE, midiOutShortMsg(none, 0x7F3C90u));
     EXPECT_EQ(MMSYSERR_INVALHANDLE, midiOutReset(none));
     EXPECT_EQ(MMSYSERR_INVALHANDLE, midiOutClose(none));
-    EXPECT_EQ(MMSYSERR_INVALPARAM, midiOutGetVolume(none, nullptr));
+    EXPECT_EQ(MMSYSERR_INVALHANDLE, midiOutGetVolume(none, nullptr)) << "the handle is checked first";
 
     const UINT count = midiOutGetNumDevs();
     HMIDIOUT h = reinterpret_cast<HMIDIOUT>(static_cast<ULONG_PTR>(0x1234));
@@ -99,6 +99,7 @@ TEST_F(MidiDevices, VolumeFollowsTheDevicesControls) {
     ASSERT_EQ(MMSYSERR_NOERROR, midiOutGetVolume(mono, &v));
     EXPECT_EQ(0x5678u, v) << "one control: the low word alone";
 
+    EXPECT_EQ(MMSYSERR_INVALPARAM, midiOutGetVolume(stereo, nullptr));
     EXPECT_EQ(MMSYSERR_NOTSUPPORTED, midiOutGetVolume(none, &v));
     EXPECT_EQ(MMSYSERR_NOTSUPPORTED, midiOutSetVolume(none, 0));
 
