@@ -138,7 +138,7 @@ ModelTools.report(model)
 puts "Splitting Crate B at z = 8:"
 ModelTools.split_at(crate_b, 8)
 puts "A ray through the window and the shed:"
-ModelTools.cast([-10, 20, 15], [1, 0, 0])
+ModelTools.cast([-10, 15, 15], [1, 0, 0])
 puts "A chime at the shed's door:"
 ModelTools.chime(Geom::Point3d.new(0, 20, 15))
 if KavroSim.respond_to?(:midi_log)
@@ -151,5 +151,5 @@ if KavroSim.respond_to?(:midi_log)
 end
 KAVRO::MIDI.close_device
 
-puts "The console in the viewport shows #{ModelTools.console.count} lines at #{ModelTools.console.get_position.inspect}:"
+puts "The console at #{ModelTools.console.get_position.inspect} in the viewport, after #{ModelTools.console.count} lines:"
 puts ModelTools.console.get_entity.text.lines.map { |l| "  | #{l}" }.join
