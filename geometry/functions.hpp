@@ -67,6 +67,14 @@ VALUE calc_cubic_bezier_slope(VALUE self, VALUE t, VALUE p0, VALUE p1, VALUE p2,
 VALUE get_points_on_circle2d(int argc, VALUE* argv, VALUE self);
 VALUE get_points_on_circle3d(int argc, VALUE* argv, VALUE self);
 
+// Ray tests that look past the first hit.
+VALUE raytest1(int argc, VALUE* argv, VALUE self);
+VALUE raytest2(int argc, VALUE* argv, VALUE self);
+VALUE raytest3(int argc, VALUE* argv, VALUE self);
+VALUE deepray1(int argc, VALUE* argv, VALUE self);
+VALUE deepray2(int argc, VALUE* argv, VALUE self);
+VALUE deepray3(int argc, VALUE* argv, VALUE self);
+
 // Transformation queries and edits.
 VALUE get_matrix_scale(VALUE self, VALUE transformation);
 VALUE scale_matrix(VALUE self, VALUE transformation, VALUE factors);

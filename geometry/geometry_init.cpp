@@ -43,6 +43,13 @@ const Function kFunctions[] = {
     fn<2>("blend_colors", geometry::blend_colors),
     fn<-1>("get_points_on_circle2d", geometry::get_points_on_circle2d),
     fn<-1>("get_points_on_circle3d", geometry::get_points_on_circle3d),
+    // Ray tests.
+    fn<-1>("raytest1", geometry::raytest1),
+    fn<-1>("raytest2", geometry::raytest2),
+    fn<-1>("raytest3", geometry::raytest3),
+    fn<-1>("deepray1", geometry::deepray1),
+    fn<-1>("deepray2", geometry::deepray2),
+    fn<-1>("deepray3", geometry::deepray3),
     // Transformation queries and edits.
     fn<1>("get_matrix_scale", geometry::get_matrix_scale),
     fn<2>("scale_matrix", geometry::scale_matrix),

@@ -17,6 +17,8 @@
 #include <shlwapi.h>
 #include <psapi.h>
 #include <commctrl.h>
+// winmm: MIDI output.
+#include <mmsystem.h>
 #define KV_TEXT(s) L##s
 #else
 #include "substitute/win32_substitute.hpp"

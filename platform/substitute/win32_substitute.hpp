@@ -12,3 +12,6 @@
 #include "menu.hpp"
 #include "mouse.hpp"
 #include "text.hpp"
+
+// winmm: MIDI output.
+#include "midi.hpp"

@@ -23,8 +23,12 @@ class ViewportAndBarsEventsTest < Minitest::Test
     o = Recorder.new(:swp_on_mouse_enter, :swp_on_mouse_move, :swp_on_mouse_leave, *buttons) do |event, *|
       event == :swp_on_lbutton_down ? 1 : nil
     end
-    K.clear_messages(viewport)
     observing(o) do
+      # The pointer starts outside, having left the viewport.
+      K.mouse_move(viewport, 1, 1)
+      K.mouse_out
+      o.log.clear
+      K.clear_messages(viewport)
       K.mouse_move(viewport, 10, 10)
       K.mouse_move(viewport, -3, 12) # coordinates are signed
       K.click(viewport, 20, 30)

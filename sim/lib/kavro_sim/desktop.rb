@@ -103,7 +103,11 @@ module KavroSim
       build_dialogs
       build_decoys if @with_decoys
       Host.active_model = @active_model
+      @replaced_host_windows = [Host.scene_tabs, Host.viewport_window]
+      # The host keeps its scene tabs in step with the pages, and its view
+      # reports the size of the viewport window's client area.
       Host.scene_tabs = @scene_tabs
+      Host.viewport_window = @viewport
       self
     end
 
@@ -133,13 +137,20 @@ module KavroSim
       left, top, right, bottom = KavroSim.rect(@viewport)
       x, y = KavroSim.screen_to_client(@main_window, left, top)
       KavroSim.destroy_window(@viewport)
+      replaced = @viewport
       @viewport = child(viewport_class, x: x, y: y, width: right - left, height: bottom - top, id: VIEW_ID,
                                         ex_style: WS_EX_CLIENTEDGE)
+      Host.viewport_window = @viewport if Host.viewport_window == replaced
+      @viewport
     end
 
-    # Destroys the frame and with it every window inside.
+    # Destroys the frame and with it every window inside; the host goes back
+    # to the scene tabs of the desktop built before this one.
     def destroy
       KavroSim.destroy_window(@main_window) if @main_window && KavroSim.window?(@main_window)
+      tabs, view = @replaced_host_windows
+      Host.scene_tabs = tabs if Host.scene_tabs == @scene_tabs
+      Host.viewport_window = view if Host.viewport_window == @viewport
     end
 
     private

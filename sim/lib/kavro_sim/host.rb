@@ -17,7 +17,9 @@ module KavroSim
     @model = nil
     @active_model = true
     @next_entity_id = 0
-    @viewport_size = [1280, 720].freeze
+    @viewport_size = nil
+    @viewport_window = nil
+    DEFAULT_VIEWPORT_SIZE = [1280, 720].freeze
 
     class << self
       # The version String that Sketchup.version answers; nil until set.
@@ -63,10 +65,27 @@ module KavroSim
         @shortcuts = Array(list).map { |s| String(s).dup.freeze }
       end
 
-      # Width and height in pixels of the model view's drawing area.
-      attr_reader :viewport_size
+      # Width and height in pixels of the model view's drawing area: the size
+      # a test set, else the client area of the desktop's viewport window
+      # while there is one, else 1280 by 720.
+      def viewport_size
+        return @viewport_size if @viewport_size
 
+        window = @viewport_window
+        if window && KavroSim.respond_to?(:client_rect) && KavroSim.window?(window)
+          _, _, right, bottom = KavroSim.client_rect(window)
+          return [right, bottom].freeze
+        end
+        DEFAULT_VIEWPORT_SIZE
+      end
+
+      # Sets the size the view reports, whatever the viewport window's size;
+      # nil goes back to following the window.
       def viewport_size=(size)
+        if size.nil?
+          @viewport_size = nil
+          return
+        end
         w, h = size
         unless size.is_a?(Array) && size.size == 2 && w.is_a?(Integer) && h.is_a?(Integer) && w >= 0 && h >= 0
           raise ArgumentError, "Expected [width, height] as two Integers of 0 or more"
@@ -74,6 +93,9 @@ module KavroSim
 
         @viewport_size = [w, h].freeze
       end
+
+      # The window the model view draws in (the desktop builder sets it).
+      attr_accessor :viewport_window
 
       # The process's model, created on first use.
       def model
@@ -96,15 +118,16 @@ module KavroSim
       end
 
       # Back to a freshly started host: default version, no translations,
-      # no shortcuts, the default viewport size, no model. Entity ids keep counting up, as they do in
-      # a running host.
+      # no shortcuts, no viewport size set (the view follows the desktop's
+      # viewport window, if one was built), no model. Entity ids keep
+      # counting up, as they do in a running host.
       def reset!
         @version = nil
         @strings = {}
         @shortcuts = []
         @model = nil
         @active_model = true
-        @viewport_size = [1280, 720].freeze
+        @viewport_size = nil
         nil
       end
 

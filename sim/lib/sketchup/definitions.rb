@@ -42,6 +42,14 @@ module Sketchup
 
     text_attributes :name, :description
 
+    # The model's list keeps an index of the names in use.
+    def name=(value)
+      check_valid!
+      old = @name
+      @name = String(value).dup
+      @model.definitions.send(:renamed, old, @name)
+    end
+
     # The box around the definition's entities in its own coordinates.
     def bounds
       check_valid!
@@ -79,6 +87,30 @@ module Sketchup
 
     private
 
+    # How many definitions use each name, so that a free name is found
+    # without going through the whole list.
+    def name_counts
+      @name_counts ||= Hash.new(0).tap { |counts| @items.each { |d| counts[d.name] += 1 } }
+    end
+
+    def name_in_use?(name)
+      name_counts[name].positive?
+    end
+
+    def renamed(old, new)
+      name_dropped(old)
+      name_counts[new] += 1
+    end
+
+    # Group names are handed out from the lowest number that may be free.
+    def name_dropped(name)
+      counts = name_counts
+      counts[name] -= 1
+      counts.delete(name) unless counts[name].positive?
+      number = name[/\AGroup#(\d+)\z/, 1]
+      @group_cursor = number.to_i if number && number.to_i < (@group_cursor || 1)
+    end
+
     def used_by_other?(definition)
       @items.any? do |d|
         !d.equal?(definition) && d.entities.any? do |e|
@@ -88,17 +120,19 @@ module Sketchup
     end
 
     def unique_name(base)
-      return base unless @items.any? { |d| d.name == base }
+      return base unless name_in_use?(base)
 
       n = 1
-      n += 1 while @items.any? { |d| d.name == "#{base}##{n}" }
+      n += 1 while name_in_use?("#{base}##{n}")
       "#{base}##{n}"
     end
 
-    # Groups' definitions are named "Group#1", "Group#2", ...
+    # Groups' definitions are named "Group#1", "Group#2", ... (the lowest
+    # number not in use).
     def add_group_definition
-      n = 1
-      n += 1 while @items.any? { |d| d.name == "Group##{n}" }
+      n = @group_cursor || 1
+      n += 1 while name_in_use?("Group##{n}")
+      @group_cursor = n + 1
       insert(ComponentDefinition.send(:new, @model, @model, "Group##{n}", true))
     end
 
@@ -119,12 +153,15 @@ module Sketchup
     def remove_definition(definition)
       return unless @items.delete(definition)
 
+      name_dropped(definition.name)
       definition.entities.send(:erase_all)
       definition.send(:mark_deleted!)
     end
 
     def insert(definition)
+      counts = name_counts
       @items << definition
+      counts[definition.name] += 1
       definition
     end
   end

@@ -327,13 +327,9 @@ module Sketchup
         sample = [(c[0][0] + c[1][0] + c[2][0]) / 3.0, (c[0][1] + c[1][1] + c[2][1]) / 3.0]
         P2.classify(sample, old_loops) == :inside
       end
-      # A region that another face already covers stays that face's.
-      regions.reject! do |loops|
-        next false unless loops.size == 1
-
-        other = face_with_outer(loops.first)
-        other && !other.equal?(face)
-      end
+      # A region that another face already covers stays that face's, and a
+      # hole of another face stays open.
+      regions.reject! { |loops| covered_elsewhere?(loops, face) }
       return if regions.empty?
 
       current = face.send(:loop_list).map { |l| l.send(:vertex_list).map(&:object_id).sort }.sort
@@ -346,6 +342,21 @@ module Sketchup
       regions.drop(1).each do |loops|
         extra = create_face(loops, n)
         face.send(:copy_properties_to, extra)
+      end
+    end
+
+    # Whether a face other than this one has exactly the region's loops, or
+    # has the region's outer loop as one of its holes.
+    def covered_elsewhere?(loops, face)
+      keys = loops.map { |l| l.map(&:object_id).sort }
+      outer = keys.first
+      keys = keys.sort
+      candidates = loops.first.first.send(:edge_list).flat_map { |e| e.send(:face_list) }.uniq
+      candidates.any? do |other|
+        next false if other.equal?(face)
+
+        theirs = other.send(:loop_list).map { |l| l.send(:vertex_list).map(&:object_id).sort }
+        theirs.sort == keys || theirs.drop(1).include?(outer)
       end
     end
 
@@ -491,9 +502,11 @@ module Sketchup
 
     def connected_from(start)
       seen = [start]
-      queue = [start]
-      until queue.empty?
-        e = queue.shift
+      known = { start => true }.compare_by_identity
+      i = 0
+      while i < seen.size
+        e = seen[i]
+        i += 1
         neighbours = if e.is_a?(Face)
                        e.edges
                      else
@@ -501,10 +514,10 @@ module Sketchup
                                             .flat_map { |vx| vx.send(:edge_list) }
                      end
         neighbours.each do |x|
-          next if seen.any? { |s| s.equal?(x) }
+          next if known[x]
 
+          known[x] = true
           seen << x
-          queue << x
         end
       end
       seen
