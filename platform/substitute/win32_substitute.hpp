@@ -11,3 +11,4 @@
 #include "timer.hpp"
 #include "menu.hpp"
 #include "text.hpp"
+#include "registry.hpp"
