@@ -64,5 +64,6 @@ void define_messages(VALUE module);   // messages, the loop, timers, the message
 void define_processes(VALUE module);  // processes, threads, capabilities
 void define_menus(VALUE module);      // menus and menu bars
 void define_constants(VALUE module);  // Win32 constants by name
+void define_registry(VALUE module);   // registry keys and values, REG_ types
 
 }  // namespace kv::sim
