@@ -26,6 +26,7 @@ test: build
 
 demo: build
 	$(RUBY) -I$(BUILD_DIR) -Isim/lib examples/demo.rb
+	$(RUBY) -I$(BUILD_DIR) -Isim/lib examples/settings.rb
 
 clean:
 	rm -rf $(BUILD_DIR)
