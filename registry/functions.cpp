@@ -82,7 +82,9 @@ void list_subkeys(HKEY key, VALUE names) {
         const LSTATUS status = RegEnumKeyW(key, index, name, kNameUnits);
         if (status == ERROR_MORE_DATA) continue;  // longer than any key name Windows allows
         if (status != ERROR_SUCCESS) break;       // the end, or a key deleted meanwhile
-        rb_ary_push(names, string_from_utf16(name));
+        std::size_t length = 0;
+        while (name[length]) ++length;
+        if (length) rb_ary_push(names, counted_text(name, length));  // a key always has a name
     }
 }
 
@@ -120,7 +122,7 @@ void list_values(HKEY key, VALUE values) {
         if (status != ERROR_SUCCESS) break;       // the end, or a key deleted meanwhile
         const VALUE value = value_from_data(type, data, data_size, Reader::Listing);
         if (value == Qundef) continue;
-        VALUE value_name = string_from_counted_utf16(name, static_cast<int>(name_units));
+        VALUE value_name = counted_text(name, name_units);
         if (!NIL_P(value_name)) rb_obj_freeze(value_name);  // a frozen key goes into the Hash as it is
         rb_hash_aset(values, value_name, value);
     }

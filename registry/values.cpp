@@ -4,6 +4,7 @@
 
 #include "core/args.hpp"
 #include "core/text.hpp"
+#include "core/utf16.hpp"
 
 namespace kv::registry {
 
@@ -20,7 +21,7 @@ VALUE text_value(const BYTE* data, std::size_t size) {
     std::size_t units = size / sizeof(WCHAR);
     const WCHAR* text = reinterpret_cast<const WCHAR*>(data);
     if (units > 0 && text[units - 1] == 0) --units;
-    return string_from_counted_utf16(text, static_cast<int>(units));
+    return counted_text(text, units);
 }
 
 // The text with its environment variables expanded. The stored text need not
@@ -38,7 +39,7 @@ VALUE expanded_value(const BYTE* data, std::size_t size) {
         WCHAR* target = scratch_units(capacity, &target_holder);
         const DWORD needed = ExpandEnvironmentStringsW(source, target, capacity);
         if (needed == 0) break;
-        if (needed <= capacity) return string_from_counted_utf16(target, static_cast<int>(needed - 1));
+        if (needed <= capacity) return counted_text(target, needed - 1);
         capacity = needed;
     }
     RB_GC_GUARD(source_holder);
@@ -46,6 +47,22 @@ VALUE expanded_value(const BYTE* data, std::size_t size) {
 }
 
 }  // namespace
+
+VALUE counted_text(const WCHAR* units, std::size_t count) {
+    if (count == 0) return Qnil;
+    // Most names and settings are ASCII: one byte per unit.
+    std::size_t ascii = 0;
+    while (ascii < count && units[ascii] < 0x80) ++ascii;
+    if (ascii == count) {
+        VALUE text = rb_utf8_str_new(nullptr, static_cast<long>(count));
+        char* bytes = RSTRING_PTR(text);
+        for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(units[i]);
+        return text;
+    }
+    VALUE text = rb_utf8_str_new(nullptr, static_cast<long>(utf8_size_of_utf16(units, count)));
+    utf16_to_utf8(units, count, RSTRING_PTR(text));
+    return text;
+}
 
 BYTE* scratch_bytes(std::size_t bytes, VALUE* holder) {
     *holder = rb_str_buf_new(static_cast<long>(bytes));

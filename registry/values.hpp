@@ -43,6 +43,11 @@ struct Stored {
 // Integer nor text (true, false, Floats, Symbols).
 void stored_from_value(VALUE value, Stored* out);
 
+// A String (UTF-8) of count UTF-16 code units, nil for none: what
+// string_from_counted_utf16 gives (a surrogate without its partner becomes
+// U+FFFD), converted directly, as a listing makes two of them per value.
+VALUE counted_text(const WCHAR* units, std::size_t count);
+
 // Scratch space of `units` UTF-16 code units (or of `bytes` bytes) in a
 // hidden Ruby String, which the garbage collector reclaims on every way out,
 // a Ruby exception included. Aligned for any value type.

@@ -368,9 +368,13 @@ extern "C" LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR valueName, DWORD reserved, 
     if (!value) {
         Value made;
         if (valueName) made.name.assign(valueName, name_length);
-        key->values.reserve(key->values.size() + 1);
-        key->value_at.emplace(std::move(name), key->values.size());
         key->values.push_back(std::move(made));
+        try {
+            key->value_at.emplace(std::move(name), key->values.size() - 1);
+        } catch (const std::bad_alloc&) {
+            key->values.pop_back();
+            throw;
+        }
         value = &key->values.back();
     }
     value->type = type;
