@@ -9,7 +9,17 @@
 #
 # The raw enumeration comes from a small bench-only extension
 # (bench/registry_bench_ext.cpp) compiled into a temporary folder against the
-# Win32 substitute of the build.
+# Win32 substitute of the build. To measure on real Win32 (Wine's Ruby and
+# the Windows build), compile it for Windows first and name it in
+# KAVRO_REGISTRY_BENCH_EXT:
+#
+#   W=/var/cache/kavrolib/ruby-win64-<version>
+#   x86_64-w64-mingw32-g++-posix -std=c++17 -O2 -shared -I. -I$W/include/ruby-3.1.0 \
+#     -I$W/include/ruby-3.1.0/x64-mingw32 -D_WIN32_WINNT=0x0600 -D__MINGW_USE_VC2005_COMPAT \
+#     -D_FILE_OFFSET_BITS=64 bench/registry_bench_ext.cpp -L$W/lib -lx64-msvcrt-ruby310 -ladvapi32 \
+#     -static-libgcc -static-libstdc++ -static -o build-win64/kavro_registry_bench.so
+#   KAVRO_REGISTRY_BENCH_EXT=build-win64/kavro_registry_bench.so \
+#     tools/windows/wine-env.sh ruby -Ibuild-win64 -Isim/lib bench/registry_bench.rb
 require "rbconfig"
 require "tmpdir"
 require "kavro_sim"
@@ -70,7 +80,7 @@ def race(runs, ours, baseline)
 end
 
 Dir.mktmpdir do |dir|
-  require build_bench_extension(dir)
+  require ENV["KAVRO_REGISTRY_BENCH_EXT"] ? File.expand_path(ENV["KAVRO_REGISTRY_BENCH_EXT"]) : build_bench_extension(dir)
   B = KavroRegistryBench
   runs = 21
   results = {}

@@ -7,8 +7,10 @@
 // The subkey is below HKEY_CURRENT_USER (ASCII). Each call opens the key,
 // calls RegEnumValueW (which reads each value's data, with buffers of the
 // sizes get_values starts with) or RegEnumKeyW for every index, and closes it.
-// bench/registry_bench.rb compiles it against the Win32 substitute.
+// bench/registry_bench.rb compiles it against the Win32 substitute; its
+// header says how to build it for Windows.
 
+#include "core/export.hpp"
 #include "core/ruby.hpp"
 #include "platform/win32.hpp"
 
@@ -63,7 +65,7 @@ VALUE enum_keys(VALUE, VALUE subkey) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void Init_kavro_registry_bench() {
+KV_EXPORT void Init_kavro_registry_bench() {
     VALUE m = rb_define_module("KavroRegistryBench");
     rb_define_module_function(m, "enum_values", enum_values, 1);
     rb_define_module_function(m, "enum_keys", enum_keys, 1);
