@@ -39,7 +39,11 @@ VALUE expanded_value(const BYTE* data, std::size_t size) {
         WCHAR* target = scratch_units(capacity, &target_holder);
         const DWORD needed = ExpandEnvironmentStringsW(source, target, capacity);
         if (needed == 0) break;
-        if (needed <= capacity) return counted_text(target, needed - 1);
+        if (needed <= capacity) {
+            const VALUE expanded = counted_text(target, needed - 1);
+            RB_GC_GUARD(target_holder);
+            return expanded;
+        }
         capacity = needed;
     }
     RB_GC_GUARD(source_holder);
