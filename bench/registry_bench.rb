@@ -26,7 +26,8 @@ require "kavro_sim"
 require "kavrolib32_win64"
 
 ROOT = File.expand_path("..", __dir__)
-BUILD = $LOAD_PATH.map { |d| File.expand_path(d) }.find { |d| File.exist?(File.join(d, "kavro_sim.#{RbConfig::CONFIG['DLEXT']}")) }
+BUILD = $LOAD_PATH.map { |d| File.expand_path(d) }
+                  .find { |d| File.exist?(File.join(d, "kavro_sim.#{RbConfig::CONFIG['DLEXT']}")) }
 R = KAVRO::Registry
 K = KavroSim
 
@@ -80,7 +81,8 @@ def race(runs, ours, baseline)
 end
 
 Dir.mktmpdir do |dir|
-  require ENV["KAVRO_REGISTRY_BENCH_EXT"] ? File.expand_path(ENV["KAVRO_REGISTRY_BENCH_EXT"]) : build_bench_extension(dir)
+  prebuilt = ENV["KAVRO_REGISTRY_BENCH_EXT"]
+  require prebuilt ? File.expand_path(prebuilt) : build_bench_extension(dir)
   B = KavroRegistryBench
   runs = 21
   results = {}

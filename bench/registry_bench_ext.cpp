@@ -22,7 +22,8 @@ const WCHAR* subkey_arg(VALUE text, VALUE* holder) {
     const long n = RSTRING_LEN(text);
     *holder = rb_str_new(nullptr, (n + 1) * static_cast<long>(sizeof(WCHAR)));
     WCHAR* units = reinterpret_cast<WCHAR*>(RSTRING_PTR(*holder));
-    for (long i = 0; i < n; ++i) units[i] = static_cast<WCHAR>(static_cast<unsigned char>(RSTRING_PTR(text)[i]));
+    for (long i = 0; i < n; ++i)
+        units[i] = static_cast<WCHAR>(static_cast<unsigned char>(RSTRING_PTR(text)[i]));
     units[n] = 0;
     return units;
 }

@@ -144,7 +144,8 @@ VALUE read(int argc, VALUE* argv, VALUE) {
     with_open_key(key, [&](HKEY k) { data = read_data(k, p.path.value, &type, &size); });
     RB_GC_GUARD(p.holder);
     if (NIL_P(data)) return Qnil;
-    const VALUE value = value_from_data(type, reinterpret_cast<const BYTE*>(RSTRING_PTR(data)), size, Reader::Read);
+    const VALUE value =
+        value_from_data(type, reinterpret_cast<const BYTE*>(RSTRING_PTR(data)), size, Reader::Read);
     RB_GC_GUARD(data);
     return value;
 }

@@ -56,11 +56,14 @@ std::size_t host_key_prefix(int major_version, WCHAR (&out)[kPrefixCapacity]) {
     if (major_version == 5)
         n = std::snprintf(text, sizeof text, "HKEY_CURRENT_USER\\Software\\Google\\Google SketchUp5\\");
     else if (major_version >= 6 && major_version <= 8)
-        n = std::snprintf(text, sizeof text, "HKEY_CURRENT_USER\\Software\\Google\\SketchUp%d\\", major_version);
+        n = std::snprintf(text, sizeof text, "HKEY_CURRENT_USER\\Software\\Google\\SketchUp%d\\",
+                          major_version);
     else
-        n = std::snprintf(text, sizeof text, "HKEY_CURRENT_USER\\Software\\SketchUp\\SketchUp 20%d\\", major_version);
+        n = std::snprintf(text, sizeof text, "HKEY_CURRENT_USER\\Software\\SketchUp\\SketchUp 20%d\\",
+                          major_version);
     const std::size_t length = n < 0 ? 0 : static_cast<std::size_t>(n);
-    for (std::size_t i = 0; i <= length; ++i) out[i] = static_cast<WCHAR>(static_cast<unsigned char>(text[i]));
+    for (std::size_t i = 0; i <= length; ++i)
+        out[i] = static_cast<WCHAR>(static_cast<unsigned char>(text[i]));
     return length;
 }
 

@@ -34,7 +34,8 @@ struct Stored {
     std::uint64_t number = 0;  // little-endian, as Windows keeps it
 
     const BYTE* bytes() const {
-        return NIL_P(holder) ? reinterpret_cast<const BYTE*>(&number) : reinterpret_cast<const BYTE*>(RSTRING_PTR(holder));
+        return NIL_P(holder) ? reinterpret_cast<const BYTE*>(&number)
+                             : reinterpret_cast<const BYTE*>(RSTRING_PTR(holder));
     }
 };
 

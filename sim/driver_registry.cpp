@@ -65,7 +65,9 @@ KeyPath key_path_arg(VALUE path) {
     while (first < text.length && units[first] != '\\' && units[first] != '/') ++first;
     KeyPath out;
     out.root = root_named(units, first);
-    if (!out.root) rb_raise(rb_eArgError, "a registry path begins with the name of a root key, such as HKEY_CURRENT_USER");
+    if (!out.root)
+        rb_raise(rb_eArgError,
+                 "a registry path begins with the name of a root key, such as HKEY_CURRENT_USER");
     for (std::size_t i = first; i < text.length; ++i)
         if (units[i] == '/') units[i] = '\\';
     out.subkey = units + (first < text.length ? first + 1 : first);
@@ -151,8 +153,8 @@ VALUE registry_read(VALUE, VALUE path, VALUE name) {
         DWORD type = 0, size = 0;
         if (RegQueryValueExW(key, value_name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return Qnil;
         VALUE bytes = rb_str_new(nullptr, size);
-        if (RegQueryValueExW(key, value_name, nullptr, &type, reinterpret_cast<BYTE*>(RSTRING_PTR(bytes)), &size) !=
-            ERROR_SUCCESS)
+        if (RegQueryValueExW(key, value_name, nullptr, &type, reinterpret_cast<BYTE*>(RSTRING_PTR(bytes)),
+                             &size) != ERROR_SUCCESS)
             return Qnil;
         rb_str_set_len(bytes, size);
         return rb_ary_new_from_args(2, UINT2NUM(type), bytes);
@@ -190,11 +192,12 @@ VALUE registry_values(VALUE, VALUE path) {
             if (RegEnumValueW(key, i, name, &units, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) break;
             VALUE bytes = rb_str_new(nullptr, size);
             units = 16384;
-            if (RegEnumValueW(key, i, name, &units, nullptr, &type, reinterpret_cast<BYTE*>(RSTRING_PTR(bytes)),
-                              &size) != ERROR_SUCCESS)
+            if (RegEnumValueW(key, i, name, &units, nullptr, &type,
+                              reinterpret_cast<BYTE*>(RSTRING_PTR(bytes)), &size) != ERROR_SUCCESS)
                 break;
             rb_str_set_len(bytes, size);
-            rb_ary_push(values, rb_ary_new_from_args(3, string_value(name, static_cast<int>(units)), UINT2NUM(type), bytes));
+            rb_ary_push(values, rb_ary_new_from_args(3, string_value(name, static_cast<int>(units)),
+                                                     UINT2NUM(type), bytes));
         }
         RB_GC_GUARD(name_buffer);
         return values;
@@ -214,11 +217,14 @@ VALUE registry_delete_tree(VALUE, VALUE path) {
 }
 
 const Function kFunctions[] = {
+    // Seeding.
     fn<4>("registry_write", registry_write),
     fn<1>("registry_create_key", registry_create_key),
+    // Reading back.
     fn<2>("registry_read", registry_read),
     fn<1>("registry_keys", registry_keys),
     fn<1>("registry_values", registry_values),
+    // Clearing up.
     fn<1>("registry_delete_tree", registry_delete_tree),
 };
 

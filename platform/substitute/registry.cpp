@@ -45,12 +45,12 @@ struct Key {
     std::u16string folded;  // the name in one case: identity and order
     Key* parent = nullptr;
     bool deleted = false;
-    bool read_only = false;         // the performance and dynamic-data roots
+    bool read_only = false;           // the performance and dynamic-data roots
     bool no_direct_children = false;  // HKEY_LOCAL_MACHINE and HKEY_USERS
     std::unordered_map<std::u16string, std::shared_ptr<Key>> subkeys;  // by folded name
     std::vector<Key*> order;  // subkeys in enumeration order, valid unless order_stale
     bool order_stale = false;
-    std::vector<Value> values;                         // creation order
+    std::vector<Value> values;                            // creation order
     std::unordered_map<std::u16string, size_t> value_at;  // folded name -> index in values
 
     const std::vector<Key*>& sorted() {
@@ -58,7 +58,8 @@ struct Key {
             order.clear();
             order.reserve(subkeys.size());
             for (auto& entry : subkeys) order.push_back(entry.second.get());
-            std::sort(order.begin(), order.end(), [](const Key* a, const Key* b) { return a->folded < b->folded; });
+            std::sort(order.begin(), order.end(),
+                      [](const Key* a, const Key* b) { return a->folded < b->folded; });
             order_stale = false;
         }
         return order;
@@ -74,7 +75,7 @@ struct Registry {
     std::mutex m;
     std::unordered_map<uint64_t, std::shared_ptr<Key>> roots;  // predefined handle value -> root
     std::unordered_map<uint64_t, std::shared_ptr<Key>> open;   // handle value -> key
-    uint64_t next_handle = 0x02000010;                        // beyond window and menu handles
+    uint64_t next_handle = 0x02000010;                         // beyond window and menu handles
 };
 
 std::u16string folded(LPCWSTR s, size_t n) {
@@ -83,7 +84,9 @@ std::u16string folded(LPCWSTR s, size_t n) {
     return out;
 }
 
-std::u16string folded(LPCWSTR s) { return s ? folded(s, std::char_traits<char16_t>::length(s)) : std::u16string(); }
+std::u16string folded(LPCWSTR s) {
+    return s ? folded(s, std::char_traits<char16_t>::length(s)) : std::u16string();
+}
 
 uint64_t handle_value(HKEY h) { return reinterpret_cast<uint64_t>(h); }
 

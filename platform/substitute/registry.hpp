@@ -61,7 +61,8 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR valueName, LPDWORD reserved, LPDWORD
 // without a default value gives the empty text.
 LSTATUS RegQueryValueW(HKEY hKey, LPCWSTR subKey, LPWSTR data, LONG* cbData);
 // Stores cbData bytes as given, with the type given.
-LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD cbData);
+LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
+                       DWORD cbData);
 LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR valueName);
 // Deletes subkey sub ("": hKey itself) with its values; ERROR_ACCESS_DENIED
 // when it has subkeys of its own.

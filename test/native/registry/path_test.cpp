@@ -40,7 +40,8 @@ TEST(RegistryPath, SplitsRootSubkeyAndValueName) {
     const Case cases[] = {
         // The last component names the value, or is part of the key.
         {u"hkey_current_user/Software/Example/Size", true, HKEY_CURRENT_USER, u"Software\\Example", u"Size"},
-        {u"hkey_current_user/Software/Example/Size", false, HKEY_CURRENT_USER, u"Software\\Example\\Size", u"Size"},
+        {u"hkey_current_user/Software/Example/Size", false, HKEY_CURRENT_USER, u"Software\\Example\\Size",
+         u"Size"},
         // Two components: the second is the value, or the key.
         {u"HKEY_LOCAL_MACHINE\\Software", true, HKEY_LOCAL_MACHINE, u"", u"Software"},
         {u"hkey_local_machine/Software", false, HKEY_LOCAL_MACHINE, u"Software", u"Software"},

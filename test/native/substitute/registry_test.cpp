@@ -59,7 +59,8 @@ class Registry : public ::testing::Test {
     }
 
     void set(HKEY key, const char16_t* name, DWORD type, const Bytes& data) {
-        EXPECT_EQ(ERROR_SUCCESS, RegSetValueExW(key, W(name), 0, type, data.data(), static_cast<DWORD>(data.size())));
+        EXPECT_EQ(ERROR_SUCCESS,
+                  RegSetValueExW(key, W(name), 0, type, data.data(), static_cast<DWORD>(data.size())));
     }
 
     // The subkey names, in enumeration order.
@@ -189,7 +190,8 @@ TEST_F(Registry, ValuesKeepTheirTypeAndBytesWhateverTheyAre) {
     EXPECT_EQ(ERROR_MORE_DATA, RegQueryValueExW(base_, KV_TEXT("TEXT"), nullptr, &type, small, &size));
     EXPECT_EQ(6u, size);
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
-    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExW(base_, KV_TEXT("missing"), nullptr, &type, nullptr, &size));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+              RegQueryValueExW(base_, KV_TEXT("missing"), nullptr, &type, nullptr, &size));
 
     // Set again under another case: one value, its first name, the new data.
     set(base_, u"TEXT", REG_BINARY, {9});
@@ -347,7 +349,8 @@ TEST_F(Registry, AKeyWithSubkeysCannotBeDeletedAndHandlesOfADeletedKeySaySo) {
 
 TEST_F(Registry, NoKeyIsMadeDirectlyBelowTheMachineOrTheUsers) {
     // Windows refuses these; Wine makes them.
-    if (running_on_wine()) GTEST_SKIP() << "Wine creates keys directly below HKEY_LOCAL_MACHINE and HKEY_USERS";
+    if (running_on_wine())
+        GTEST_SKIP() << "Wine creates keys directly below HKEY_LOCAL_MACHINE and HKEY_USERS";
     HKEY h;
     EXPECT_EQ(ERROR_ACCESS_DENIED, RegCreateKeyW(HKEY_LOCAL_MACHINE, KV_TEXT("KavroTest"), &h));
     EXPECT_EQ(ERROR_ACCESS_DENIED, RegCreateKeyW(HKEY_USERS, KV_TEXT("KavroTest"), &h));
