@@ -11,17 +11,17 @@ void check_argc_min(int argc, int min) {
     if (argc < min) rb_raise(rb_eArgError, "Wrong number of arguments! Expected at least %d arguments.", min);
 }
 
-namespace {
-
 // Whether Ruby on 64-bit Windows stores the value as an immediate Integer.
 // There a C long has 32 bits and so immediate Integers have 31; elsewhere
 // they have 63. Taking the narrower range everywhere makes the extension
 // convert the same values the same way on every platform.
-bool small_integer(VALUE v) {
+bool is_small_integer(VALUE v) {
     if (!FIXNUM_P(v)) return false;
     long n = FIX2LONG(v);
     return n >= -(1L << 30) && n < (1L << 30);
 }
+
+namespace {
 
 // The low 32 bits of a small Integer.
 std::uint32_t fixnum_low_bits(VALUE v) {
@@ -31,12 +31,12 @@ std::uint32_t fixnum_low_bits(VALUE v) {
 }  // namespace
 
 std::int32_t arg_i32(VALUE v) {
-    if (small_integer(v)) return static_cast<std::int32_t>(fixnum_low_bits(v));
+    if (is_small_integer(v)) return static_cast<std::int32_t>(fixnum_low_bits(v));
     return static_cast<std::int32_t>(NUM2INT(v));
 }
 
 std::uint32_t arg_u32(VALUE v) {
-    if (small_integer(v)) return fixnum_low_bits(v);
+    if (is_small_integer(v)) return fixnum_low_bits(v);
     return static_cast<std::uint32_t>(NUM2UINT(v));
 }
 

@@ -18,6 +18,11 @@ void check_argc(int argc, int min, int max);
 // when argc is below min.
 void check_argc_min(int argc, int min);
 
+// Whether v is a small Integer: one that Ruby on 64-bit Windows stores as an
+// immediate value, below 2**30 in magnitude (31 bits there, where a C long
+// has 32). The same range is taken on every platform.
+bool is_small_integer(VALUE v);
+
 // Signed 32-bit argument: a small Integer (one that Ruby on 64-bit Windows
 // stores as an immediate value, below 2**30 in magnitude) gives its low 32
 // bits; anything else goes through Ruby's 32-bit conversion (a Float is

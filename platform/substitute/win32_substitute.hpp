@@ -15,3 +15,6 @@
 
 // winmm: MIDI output.
 #include "midi.hpp"
+
+// advapi32: the registry.
+#include "registry.hpp"
