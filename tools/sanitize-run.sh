@@ -39,7 +39,11 @@ fi
 runtime=${KAVRO_ASAN_RUNTIME:-$("${CXX:-g++}" -print-file-name=libasan.so)}
 [ -f "$runtime" ] || { echo "sanitize-run: no AddressSanitizer runtime at '$runtime'" >&2; exit 2; }
 
-asan="halt_on_error=1:abort_on_error=0:detect_leaks=$leaks"
+# use_sigaltstack=0: Ruby gives each of its threads an alternate signal stack
+# of its own (to report stack overflows); AddressSanitizer would take that
+# stack for the one it set up and unmap it when the thread ends, which fails
+# and aborts the process. Without its own stacks it leaves Ruby's alone.
+asan="halt_on_error=1:abort_on_error=0:detect_leaks=$leaks:use_sigaltstack=0"
 if [ $leaks -eq 1 ]; then
   export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/sanitize-lsan.supp:print_suppressions=0"
 fi
