@@ -5,8 +5,10 @@
 #   ruby -Ibuild -Isim/lib bench/dispatch_bench.rb
 #
 # Real messages go to the host main window (a command, which observers can
-# veto); the cost of the message with no observer is taken off first, so the
-# ratio compares the per-observer work alone. Runs of ours and of the
+# veto). One bystander observer that answers another main-window event is
+# registered throughout, so the window reports its events in every run; the
+# cost of the message with the bystander alone is taken off, so the ratio
+# compares the work per observer. Runs of ours and of the
 # baseline are interleaved and the medians compared. Also shows that an
 # event nobody answers makes no Ruby call at all.
 require "kavro_sim"
@@ -36,7 +38,8 @@ class Bystander
   def swo_activate; end
 end
 
-def now = Process.clock_gettime(Process::CLOCK_MONOTONIC)
+# The thread's CPU time: other work on the machine does not count.
+def now = Process.clock_gettime(Process::CLOCK_THREAD_CPUTIME_ID)
 
 def median(values) = values.sort[values.size / 2]
 
@@ -53,15 +56,21 @@ def plain_ruby_dispatch(observers, event, arg)
   observers.each { |o| o.public_send(event, arg) if o.respond_to?(event) }
 end
 
+# Keeps the main window reporting its events; answers no command.
+class FocusWatcher
+  def swo_on_focus; end
+end
+S.add_observer(FocusWatcher.new)
+
 GC.disable
 results = {}
 [1, 10, 100, 1000].each do |n|
   observers = Array.new(n) { CommandWatcher.new }
-  repeats = [20_000 / n, 20].max
+  repeats = [200_000 / n, 200].max
   ours = []
   baseline = []
   empty = []
-  15.times do
+  21.times do
     empty << time_of(repeats) { send_command }
     observers.each { |o| S.add_observer(o) }
     ours << time_of(repeats) { send_command }
@@ -80,8 +89,8 @@ bystanders = Array.new(1000) { Bystander.new }
 bystanders.each { |o| S.add_observer(o) }
 calls = 0
 trace = TracePoint.new(:call, :c_call) { calls += 1 }
-trace.enable { send_command }
-puts "Ruby calls for a command nobody answers, 1000 observers: #{calls - 1}" # the send itself is one
+trace.enable { K.send_message(MAIN, K::WM_COMMAND, 101, 0) }
+puts "Ruby calls for a command nobody answers, 1000 observers: #{calls - 1}" # send_message itself is one
 bystanders.each { |o| S.remove_observer(o) }
 
 results.each { |n, ratio| printf("ratio dispatch/%d: %.2f\n", n, ratio) }

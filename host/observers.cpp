@@ -1,5 +1,7 @@
 #include "host/observers.hpp"
 
+#include <algorithm>
+
 #include "core/define.hpp"
 #include "core/gc_root.hpp"
 #include "core/protect.hpp"
@@ -57,12 +59,12 @@ void report(VALUE o, Event e, VALUE error) {
 
 // One observer's turn: called with its own copies of the String arguments.
 // Answers true when it vetoed (answered the Integer 1).
-bool call_observer(VALUE o, Event e, int argc, const VALUE* argv) {
+bool call_observer(VALUE o, Event e, int argc, const VALUE* argv, bool known_to_answer = false) {
     const ID method = id_of(e);
     VALUE work[kMaxEventArgs];
     bool called = false;  // an exception before the call (respond_to?) is no answer, not an error
     Protected r = protect([&] {
-        if (!rb_obj_respond_to(o, method, FALSE)) return Qundef;
+        if (!known_to_answer && !rb_obj_respond_to(o, method, FALSE)) return Qundef;
         for (int i = 0; i < argc; ++i) work[i] = RB_TYPE_P(argv[i], T_STRING) ? rb_str_dup(argv[i]) : argv[i];
         called = true;
         return rb_funcallv_public(o, method, argc, work);
@@ -76,7 +78,8 @@ bool call_observer(VALUE o, Event e, int argc, const VALUE* argv) {
 
 // Whether some observer answers: one protected scan, which steps over an
 // observer whose respond_to? raises and goes on after it.
-bool anyone_answers(VALUE list, ID method) {
+// Answers the index of the first one that answers, or -1.
+long first_answering(VALUE list, ID method) {
     const long n = static_cast<long>(observer_count);
     long i = 0;
     for (;;) {
@@ -85,7 +88,7 @@ bool anyone_answers(VALUE list, ID method) {
                 if (rb_obj_respond_to(RARRAY_AREF(list, i), method, FALSE)) return Qtrue;
             return Qfalse;
         });
-        if (r.ok()) return r.value == Qtrue;
+        if (r.ok()) return r.value == Qtrue ? i : -1;
         ++i;
     }
 }
@@ -290,25 +293,44 @@ void release_observer_list() {
     observer_count = 0;
 }
 
+// Observers added during a dispatch are not called by it; observers removed
+// during it are not called after their removal. So a dispatch works on a
+// snapshot of the list, and asks before each call whether the observer is
+// still registered. A short list is copied to the machine stack, where the
+// collector sees (and pins) it; a long one into a hidden Array.
+constexpr long kStackSnapshot = 32;
+
+bool dispatch(Event e, int argc, const VALUE* argv, bool preview, const VALUE* snapshot, long from, long n,
+              bool first_answers) {
+    bool pass = true;
+    for (long j = from; j < n; ++j) {
+        VALUE o = snapshot[j];
+        if (!is_registered(o)) continue;
+        // The first one may have been asked a moment ago, with nothing run since.
+        if (call_observer(o, e, argc, argv, first_answers && j == from) && preview) pass = false;
+    }
+    return pass;
+}
+
 bool notify_all(Event e, int argc, const VALUE* argv, bool preview) {
     if (observer_count == 0 || argc > kMaxEventArgs) return true;
-    const ID method = id_of(e);
     VALUE list = observer_list.get();
     if (NIL_P(list)) return true;
-    if (!anyone_answers(list, method)) return true;
-
-    // Observers added during this dispatch are not called by it; observers
-    // removed during it are not called after their removal.
-    Protected copied = protect([=] { return rb_ary_dup(list); });
+    const long n = std::min(static_cast<long>(observer_count), static_cast<long>(RARRAY_LEN(list)));
+    if (n <= kStackSnapshot) {
+        // Each turn asks its observer first; nobody answering costs no more
+        // than that.
+        VALUE snapshot[kStackSnapshot];
+        for (long j = 0; j < n; ++j) snapshot[j] = RARRAY_AREF(list, j);
+        return dispatch(e, argc, argv, preview, snapshot, 0, n, false);
+    }
+    // A long list is scanned once, protected, before anything is copied.
+    const long first = first_answering(list, id_of(e));
+    if (first < 0) return true;
+    Protected copied = protect([=] { return rb_obj_hide(rb_ary_dup(list)); });
     if (!copied.ok()) return true;
     VALUE snapshot = copied.value;
-    const long n = observer_count;
-    bool pass = true;
-    for (long j = 0; j < n && j < RARRAY_LEN(snapshot); ++j) {
-        VALUE o = RARRAY_AREF(snapshot, j);
-        if (!is_registered(o)) continue;
-        if (call_observer(o, e, argc, argv) && preview) pass = false;
-    }
+    const bool pass = dispatch(e, argc, argv, preview, RARRAY_CONST_PTR(snapshot), first, n, true);
     rb_ary_clear(snapshot);
     RB_GC_GUARD(snapshot);
     return pass;
