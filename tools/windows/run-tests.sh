@@ -3,9 +3,12 @@
 #
 #   tools/windows/run-tests.sh [BUILD_DIR] [TEST_FILE...]
 #
-# Each file runs in its own Ruby process, in one fresh Wine prefix with the
-# null graphics driver. Prints each file's result, then the skipped tests
-# with their reasons; exits non-zero when a file fails.
+# Each file runs in its own Ruby process. KAVRO_WINE_JOBS (default 2) files
+# run at a time, each worker in a fresh Wine prefix of its own with the null
+# graphics driver: one prefix is one desktop, so tests that activate windows
+# or type keys never meet another file's windows. Prints each file's result
+# in the order given, then the skipped tests with their reasons; exits
+# non-zero when a file fails.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -14,23 +17,51 @@ build=$(cd "${1:-build-win64}" && pwd) || { echo "run-tests: no build directory 
 shift || true
 files=("$@")
 [ ${#files[@]} -gt 0 ] || files=(test/ruby/*_test.rb)
-
-. tools/windows/wine-env.sh
-kavro_wine_start || exit 1
-trap kavro_wine_stop EXIT
+jobs=${KAVRO_WINE_JOBS:-2}
+[ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
+[ "$jobs" -le ${#files[@]} ] || jobs=${#files[@]}
 
 logs=$(mktemp -d "${TMPDIR:-/tmp}/kavrolib-wine-logs.XXXXXX")
+
+# Worker w runs files w, w + jobs, w + 2 * jobs, ... in a prefix of its own;
+# for each it leaves NAME.log and NAME.result ("STATUS SECONDS").
+worker() {
+  local w=$1
+  (
+    . tools/windows/wine-env.sh
+    if ! kavro_wine_start; then
+      for ((k = w; k < ${#files[@]}; k += jobs)); do
+        name=$(basename "${files[$k]}" .rb)
+        echo "Wine could not be started for this file" >"$logs/$name.log"
+        echo "1 0" >"$logs/$name.result"
+      done
+      exit 1
+    fi
+    trap kavro_wine_stop EXIT
+    for ((k = w; k < ${#files[@]}; k += jobs)); do
+      file=${files[$k]}
+      name=$(basename "$file" .rb)
+      started=$(date +%s)
+      KAVRO_BUILD_DIR="$build" timeout 600 \
+        wine "$KAVRO_WIN_RUBY/bin/ruby.exe" -W:no-experimental -I"$build" -Isim/lib -Itest/ruby "$file" --verbose \
+        >"$logs/$name.log" 2>&1 </dev/null
+      echo "$? $(( $(date +%s) - started ))" >"$logs/$name.result"
+    done
+  )
+}
+
+for ((w = 0; w < jobs; w++)); do
+  worker "$w" &
+done
+wait
+
 failed=()
 for file in "${files[@]}"; do
   name=$(basename "$file" .rb)
   log="$logs/$name.log"
-  started=$(date +%s)
-  KAVRO_BUILD_DIR="$build" timeout 600 \
-    wine "$KAVRO_WIN_RUBY/bin/ruby.exe" -W:no-experimental -I"$build" -Isim/lib -Itest/ruby "$file" --verbose >"$log" 2>&1 </dev/null
-  status=$?
-  secs=$(( $(date +%s) - started ))
-  summary=$(grep -E '^[0-9]+ runs, ' "$log" | tail -n1)
-  if [ $status -eq 0 ]; then
+  read -r status secs <"$logs/$name.result" 2>/dev/null || { status=1; secs=0; }
+  summary=$(grep -E '^[0-9]+ runs, ' "$log" 2>/dev/null | tail -n1)
+  if [ "$status" -eq 0 ]; then
     printf 'pass  %-32s %4ss  %s\n' "$name" "$secs" "$summary"
   else
     printf 'FAIL  %-32s %4ss  %s (exit %s)\n' "$name" "$secs" "$summary" "$status"
