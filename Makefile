@@ -65,6 +65,12 @@ windows: windows-deps
 	        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRO_WIN_RUBY="$$win_ruby" >/dev/null
 	cmake --build $(WIN_BUILD_DIR) -j$(JOBS)
 
+# The package a plug-in author installs (.rbz): the Windows builds of both
+# variants, the loader, the licence and a short readme (tools/rbz.rb).
+.PHONY: package
+package: windows
+	$(RUBY) tools/rbz.rb $(WIN_BUILD_DIR) dist/kavrolib.rbz
+
 test-windows: windows
 	bash tools/windows/run-tests.sh $(WIN_BUILD_DIR)
 	bash tools/windows/conformance.sh $(WIN_BUILD_DIR)

@@ -1,0 +1,54 @@
+# frozen_string_literal: true
+
+# The package a plug-in author installs: its layout, and the loader picking
+# the build for the running Ruby from a freshly unpacked folder.
+require "helper"
+require_relative "../../tools/rbz"
+
+class PackageTest < Minitest::Test
+  def package
+    @package ||= File.join(KavroTest.fresh_dir, "kavrolib.rbz").tap { |path| KavroRbz.package(KavroTest::BUILD_DIR, path) }
+  end
+
+  def test_the_loader_stands_at_the_root_and_the_rest_in_the_folder_beside_it
+    ext = File.extname(Dir[File.join(KavroTest::BUILD_DIR, "kavrolib32_win64.*")].first)
+    assert_equal ["kavrolib.rb", "kavrolib/kavrolib32_win64#{ext}", "kavrolib/kavrolib27_win64#{ext}",
+                  "kavrolib/LICENSE.txt", "kavrolib/README.txt"], KavroRbz.read(package).keys
+  end
+
+  def test_an_unpacked_package_loads_the_way_a_plugin_loads_it
+    plugins = KavroTest.fresh_dir
+    KavroRbz.unpack(package, plugins)
+    out, err, ok = KavroTest.ruby(<<~RUBY, load_path: [KavroTest::BUILD_DIR, KavroTest::SIM_LIB])
+      require "kavro_sim"
+      KavroSim::Desktop.build(:docking_pane)
+      $LOAD_PATH.delete("#{KavroTest::BUILD_DIR}") # only the package's builds
+      require File.join(#{plugins.inspect}, "kavrolib")
+      p $LOADED_FEATURES.grep(/kavrolib(27|32)_win64/).map { |f| File.dirname(f) == File.join(#{plugins.inspect}, "kavrolib") }
+      p [KAVRO.round(2.345, 2), KAVRO::Geometry.scale_point(Geom::Point3d.new(1, 2, 3), 2).to_a,
+         KAVRO::Sketchup.get_main_window.is_a?(Integer), KAVRO::Registry.respond_to?(:read),
+         KAVRO::MultiLineText.instance_method(:initialize).owner == KAVRO::MultiLineText]
+      p %w[3.2.2 3.4.0 2.7.8 3.1.2 2.6.10 1.8.7].map { |v| KavroLib.variant_for(v) }
+    RUBY
+    assert ok, err
+    assert_equal "[true]\n[2.35, [2.0, 4.0, 6.0], true, true, true]\n" \
+                 "[\"kavrolib32_win64\", \"kavrolib32_win64\", \"kavrolib27_win64\", \"kavrolib27_win64\", nil, nil]\n",
+                 out
+  end
+
+  def test_a_ruby_without_a_build_gets_a_load_error_naming_its_version
+    out, err, ok = KavroTest.ruby(<<~RUBY, load_path: [])
+      $VERBOSE = nil # the constant is replaced on purpose
+      require "rbconfig"
+      Object.send(:remove_const, :RUBY_VERSION)
+      RUBY_VERSION = "2.6.10"
+      begin
+        load #{File.join(KavroRbz::ROOT, 'loader', 'kavrolib.rb').inspect}
+      rescue LoadError => e
+        puts e.message
+      end
+    RUBY
+    assert ok, err
+    assert_match(/no build for Ruby 2\.6\.10/, out)
+  end
+end
