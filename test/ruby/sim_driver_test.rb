@@ -79,6 +79,8 @@ class SimDriverTest < Minitest::Test
   def test_unknown_generations_and_options_are_refused
     assert_raises(ArgumentError) { KavroSim::Desktop.build(:nope) }
     assert_raises(ArgumentError) { KavroSim::Desktop.build(:docking_pane, dock_panes: 40) }
+    e = assert_raises(ArgumentError) { KavroSim::Desktop.build(:docking_pane, version: "23.1.340") }
+    assert_match(/no docking_pane host/, e.message)
   end
 
   def test_older_frame_and_qt_desktops

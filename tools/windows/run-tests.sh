@@ -16,7 +16,7 @@ cd "$root"
 build=$(cd "${1:-build-win64}" && pwd) || { echo "run-tests: no build directory ${1:-build-win64}" >&2; exit 1; }
 shift || true
 files=("$@")
-[ ${#files[@]} -gt 0 ] || files=(test/ruby/*_test.rb)
+[ ${#files[@]} -gt 0 ] || files=(test/ruby/*_test.rb examples/plugin_test.rb)
 jobs=${KAVRO_WINE_JOBS:-2}
 [ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
 [ "$jobs" -le ${#files[@]} ] || jobs=${#files[@]}
@@ -43,7 +43,7 @@ worker() {
       name=$(basename "$file" .rb)
       started=$(date +%s)
       KAVRO_BUILD_DIR="$build" timeout 600 \
-        wine "$KAVRO_WIN_RUBY/bin/ruby.exe" -W:no-experimental -I"$build" -Isim/lib -Itest/ruby "$file" --verbose \
+        wine "$KAVRO_WIN_RUBY/bin/ruby.exe" -W:no-experimental -I"$build" -Isim/lib -Iloader -Itest/ruby "$file" --verbose \
         >"$logs/$name.log" 2>&1 </dev/null
       echo "$? $(( $(date +%s) - started ))" >"$logs/$name.result"
     done

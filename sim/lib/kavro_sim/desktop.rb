@@ -98,6 +98,7 @@ module KavroSim
       raise "this desktop is already built" if @main_window
 
       @version = (@requested_version || Host.version || DEFAULT_VERSIONS[@generation])&.to_s
+      check_version
       Host.version = @version
       send(:"build_#{@generation}")
       build_dialogs
@@ -154,6 +155,21 @@ module KavroSim
     end
 
     private
+
+    # Each generation belongs to its versions: a frame of one with the
+    # version of another is no host that ever ran.
+    def check_version
+      number = @version.to_f
+      fits = case @generation
+             when :older_frame then major_version <= 12
+             when :docking_pane then major_version >= 13 && number < 23.0
+             else number >= 23.0
+             end
+      return if fits
+
+      raise ArgumentError, "version #{@version} is no #{@generation} host (older_frame: 12 and below, " \
+                           "docking_pane: 13 to 22, qt: 23 and later)"
+    end
 
     # ------------------------------------------------------------ generations
 
