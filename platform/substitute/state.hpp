@@ -155,6 +155,9 @@ struct Menu {
 struct QueuedMsg {
     MSG msg{};
     uint64_t timer = 0;  // uid of the timer that generated a WM_TIMER
+    // A keystroke's serial (keyboard.cpp): the queue is searched for it again
+    // after the keyboard hooks ran without the lock. 0 for anything else.
+    uint64_t keystroke = 0;
 };
 
 // Per-thread input state. Keyboard and hook state of later areas go here too.
