@@ -17,7 +17,6 @@
 #include "keyboard_internal.hpp"
 
 #include <cstring>
-#include <memory>
 
 using namespace kv::sub;
 
@@ -31,8 +30,6 @@ struct SystemKeys {
     uint64_t next_keystroke = 1;
 };
 SystemKeys g_keys;
-
-const char kThreadKeysTag = 0;
 
 bool is_down(const BYTE* state, UINT vk) { return (state[vk & 0xFF] & 0x80) != 0; }
 
@@ -219,12 +216,6 @@ SHORT key_state_value(BYTE b) {
 }  // namespace
 
 namespace kv::sub {
-
-ThreadKeys& thread_keys(ThreadRec& t) {
-    auto it = t.ext.find(&kThreadKeysTag);
-    if (it == t.ext.end()) it = t.ext.emplace(&kThreadKeysTag, std::make_shared<ThreadKeys>()).first;
-    return *static_cast<ThreadKeys*>(it->second.get());
-}
 
 UINT modifier_mouse_flags() {
     return (is_down(g_keys.state, VK_SHIFT) ? MK_SHIFT : 0u) | (is_down(g_keys.state, VK_CONTROL) ? MK_CONTROL : 0u);

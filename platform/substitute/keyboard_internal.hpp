@@ -9,15 +9,8 @@ namespace kv::sub {
 
 // ---------------------------------------------------------------- key state (keyboard.cpp)
 
-// A thread's key state, as its key messages were taken from its queue, and
-// the dead key its layout keeps waiting for the next key.
-struct ThreadKeys {
-    BYTE state[256] = {};
-    WCHAR dead = 0;  // the dead key's accent; 0 when none waits
-};
-
-// The record of a thread, created on first use (lock held).
-ThreadKeys& thread_keys(ThreadRec& t);
+// A thread's keyboard (lock held).
+inline ThreadKeys& thread_keys(ThreadRec& t) { return t.input.keys; }
 
 // Whether a queued message is a keystroke or a mouse button that changes the
 // key state when it is taken.

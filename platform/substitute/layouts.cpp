@@ -171,10 +171,18 @@ const DeadKey kDeadKeys[] = {
 enum class Layout { us, us_international };
 Layout g_layout = Layout::us;  // guarded by the state's mutex
 
+// The keys by virtual-key code, for the look-ups every keystroke makes.
+struct KeysByCode {
+    const KeyDef* keys[256] = {};
+    KeysByCode() {
+        for (const KeyDef& k : kKeys)
+            if (!keys[k.vk]) keys[k.vk] = &k;
+    }
+};
+
 const KeyDef* find_key(UINT vk) {
-    for (const KeyDef& k : kKeys)
-        if (k.vk == vk) return &k;
-    return nullptr;
+    static const KeysByCode by_code;
+    return vk < 256 ? by_code.keys[vk] : nullptr;
 }
 
 const DeadKey* dead_key(UINT vk, bool shifted) {

@@ -160,12 +160,20 @@ struct QueuedMsg {
     uint64_t keystroke = 0;
 };
 
+// A thread's keyboard (keyboard.cpp): its key state, as it took its key
+// messages, and the dead key its layout keeps waiting for the next key.
+struct ThreadKeys {
+    BYTE state[256] = {};
+    WCHAR dead = 0;  // the dead key's accent; 0 when none waits
+};
+
 // Per-thread input state. Keyboard and hook state of later areas go here too.
 struct ThreadInput {
     HWND active = nullptr;
     HWND focus = nullptr;
     HWND capture = nullptr;
     HWND tracking = nullptr;  // the window TrackMouseEvent(TME_LEAVE) watches
+    ThreadKeys keys;
 };
 
 struct ThreadRec {
