@@ -1,7 +1,7 @@
 #include "host/keyboard_hooks.hpp"
 
 #include "core/protect.hpp"
-#include "core/text.hpp"
+#include "core/utf16.hpp"
 #include "host/catalogue.hpp"
 #include "host/observers.hpp"
 #include "host/shortcuts.hpp"
@@ -31,16 +31,21 @@ bool report_key(Event event, std::int32_t code, UINT scan) {
     GetKeyboardState(state);
     WCHAR typed[16];
     const int n = ToUnicode(static_cast<UINT>(code), scan, state, typed, 16, kKeepKeyboardState);
-    Protected args = protect([&] {
-        VALUE name = key_name(code);
-        if (NIL_P(name)) name = INT2NUM(code);
-        VALUE chars = n >= 1 ? string_from_counted_utf16(typed, n) : Qnil;  // a dead key (-1) types nothing yet
-        return rb_ary_new_from_args(3, name, INT2NUM(code), chars);
-    });
-    if (!args.ok()) return true;
-    const VALUE argv[3] = {RARRAY_AREF(args.value, 0), RARRAY_AREF(args.value, 1), RARRAY_AREF(args.value, 2)};
-    const bool pass = notify_all(event, 3, argv, true);
-    RB_GC_GUARD(args.value);
+    // The characters as UTF-8, made here: no Ruby String is needed to convert them.
+    char utf8[16 * 3];
+    const std::size_t bytes = n >= 1 ? utf16_to_utf8(typed, static_cast<std::size_t>(n), utf8) : 0;
+    VALUE argv[3] = {Qnil, INT2NUM(code), Qnil};
+    const bool made = protect([&] {
+                          argv[0] = key_name(code);
+                          if (NIL_P(argv[0])) argv[0] = argv[1];
+                          // A dead key (-1) types nothing yet.
+                          if (n >= 1) argv[2] = rb_utf8_str_new(utf8, static_cast<long>(bytes));
+                          return Qnil;
+                      }).ok();
+    if (!made) return true;
+    const bool pass = notify_all(event, 3, argv, true, true);
+    RB_GC_GUARD(argv[0]);
+    RB_GC_GUARD(argv[2]);
     return pass;
 }
 

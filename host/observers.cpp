@@ -55,15 +55,17 @@ void report(VALUE o, Event e, VALUE error) {
     report_exception(error);
 }
 
-// One observer's turn: called with its own copies of the String arguments.
-// Answers true when it vetoed (answered the Integer 1).
-bool call_observer(VALUE o, Event e, int argc, const VALUE* argv) {
+// One observer's turn: called with its own copies of the String arguments
+// (or with the arguments themselves when they are its alone). Answers true
+// when it vetoed (answered the Integer 1).
+bool call_observer(VALUE o, Event e, int argc, const VALUE* argv, bool copy_strings = true) {
     const ID method = id_of(e);
     VALUE work[kMaxEventArgs];
     bool called = false;  // an exception before the call (respond_to?) is no answer, not an error
     Protected r = protect([&] {
         if (!rb_obj_respond_to(o, method, FALSE)) return Qundef;
-        for (int i = 0; i < argc; ++i) work[i] = RB_TYPE_P(argv[i], T_STRING) ? rb_str_dup(argv[i]) : argv[i];
+        for (int i = 0; i < argc; ++i)
+            work[i] = copy_strings && RB_TYPE_P(argv[i], T_STRING) ? rb_str_dup(argv[i]) : argv[i];
         called = true;
         return rb_funcallv_public(o, method, argc, work);
     });
@@ -290,11 +292,20 @@ void release_observer_list() {
     observer_count = 0;
 }
 
-bool notify_all(Event e, int argc, const VALUE* argv, bool preview) {
+bool notify_all(Event e, int argc, const VALUE* argv, bool preview, bool fresh_strings) {
     if (observer_count == 0 || argc > kMaxEventArgs) return true;
     const ID method = id_of(e);
     VALUE list = observer_list.get();
     if (NIL_P(list)) return true;
+    // One observer: it is the whole snapshot, and call_observer asks it
+    // first whether it answers; nothing else needs doing. Strings made for
+    // this event alone are its own.
+    if (observer_count == 1 && RARRAY_LEN(list) == 1) {
+        VALUE only = RARRAY_AREF(list, 0);
+        const bool vetoed = call_observer(only, e, argc, argv, !fresh_strings);
+        RB_GC_GUARD(only);
+        return !(vetoed && preview);
+    }
     if (!anyone_answers(list, method)) return true;
 
     // Observers added during this dispatch are not called by it; observers
