@@ -11,7 +11,9 @@
 #include "core/protect.hpp"
 #include "core/text.hpp"
 #include "host/integration.hpp"
+#include "host/keyboard_hooks.hpp"
 #include "host/observers.hpp"
+#include "host/shortcuts.hpp"
 
 namespace kv::sketchup {
 
@@ -114,10 +116,21 @@ void on_caption(LPARAM lp) {
     if (caption.ok()) post(Event::caption_changed, 1, &caption.value);
 }
 
+// The shortcut table is built when the menu bar goes away. Building it
+// reads the host's lists through Ruby (protected) and fills C++ tables; a
+// lack of memory leaves the table as far as it got.
+void build_shortcuts() {
+    try {
+        rebuild_shortcut_table();
+    } catch (...) {
+    }
+}
+
 void on_menu_change(HWND h) {
     const bool has_menu = GetMenu(h) != nullptr;
     if (!has_menu && state.menu_attached) {
         state.menu_attached = false;
+        build_shortcuts();
         if (interest.window_events) post_flag(Event::menu_bar_changed, false);
     } else if (has_menu && !state.menu_attached) {
         state.menu_attached = true;
@@ -471,6 +484,8 @@ void teardown() {
         SetWindowLongPtrW(catalogue.main_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state.saved.main));
     interest = Interest{};
     undo_on_demand_subclassing();
+    remove_keyboard_hooks();
+    clear_shortcut_table();
 }
 
 unsigned initial_window_state(HWND h) {
@@ -529,8 +544,10 @@ void start_integration() {
     interest = Interest{};
     HWND main = catalogue.main_window;
     if (main) state.window_state = initial_window_state(main);
+    clear_shortcut_table();
     find_viewport();
     if (main) install(main, main_window_proc, &state.saved.main);
+    install_keyboard_hooks();
     create_observer_list();
 }
 

@@ -6,11 +6,13 @@
 #include "host/integration.hpp"
 #include "host/observers.hpp"
 #include "host/queries.hpp"
+#include "keyboard/key_tables.hpp"
 
 namespace kv {
 
 void init_sketchup(VALUE mKavro) {
     sketchup::discover_host();
+    keys::key_tables();  // built once, before anything can look a key up
     sketchup::start_integration();
     VALUE mSketchup = rb_define_module_under(mKavro, "Sketchup");
     sketchup::define_observer_functions(mSketchup);

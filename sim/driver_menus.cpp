@@ -2,11 +2,16 @@
 //
 //   menu(h), set_menu(h, menu)
 //   create_menu_bar(entries) -> menu
+//   create_popup_menu(items) -> menu
+//   destroy_menu(menu)       -> true/false
 //
 // Each entry of create_menu_bar is a popup: a title alone (the popup gets
 // two items, "<title> Item 1" and "<title> Item 2", with the command ids
 // (n + 1) * 100 + 1 and + 2 for the n-th title), or [title, items]. An item
-// is [text, command id], [nil] (a separator), or [text, items] (a submenu).
+// is [text, command id], [nil] (a separator), or [text, items] (a submenu);
+// a third element gives the item's MF_ state flags (MF_CHECKED, MF_GRAYED,
+// MF_DISABLED). A text may carry "&" markers and, after a TAB, the
+// accelerator text the menu shows: "&Save\tCtrl+S".
 #include "core/define.hpp"
 #include "driver.hpp"
 
@@ -23,8 +28,8 @@ VALUE set_menu(VALUE, VALUE h, VALUE m) {
 
 // ---- Phase 1: the entries as a plan of plain values (may raise)
 //
-// A plan item is [text holder or nil, command id Integer] or
-// [text holder, [plan items...]] for a submenu; text holders are the
+// A plan item is [text holder or nil, command id Integer, flags Integer] or
+// [text holder, [plan items...], flags] for a submenu; text holders are the
 // Ruby Strings holding the UTF-16 text (core/text.hpp).
 
 VALUE plan_items(VALUE items, int depth);
@@ -37,9 +42,11 @@ VALUE plan_item(VALUE item, int depth) {
     Check_Type(item, T_ARRAY);
     VALUE text = rb_ary_entry(item, 0);
     VALUE second = rb_ary_entry(item, 1);
-    if (NIL_P(text)) return rb_ary_new_from_args(2, Qnil, INT2FIX(0));
-    if (RB_TYPE_P(second, T_ARRAY)) return rb_ary_new_from_args(2, text_holder(text), plan_items(second, depth + 1));
-    return rb_ary_new_from_args(2, text_holder(text), UINT2NUM(u32_arg(second, 0)));
+    VALUE flags = UINT2NUM(u32_arg(rb_ary_entry(item, 2), 0) & (MF_CHECKED | MF_GRAYED | MF_DISABLED));
+    if (NIL_P(text)) return rb_ary_new_from_args(3, Qnil, INT2FIX(0), INT2FIX(0));
+    if (RB_TYPE_P(second, T_ARRAY))
+        return rb_ary_new_from_args(3, text_holder(text), plan_items(second, depth + 1), flags);
+    return rb_ary_new_from_args(3, text_holder(text), UINT2NUM(u32_arg(second, 0)), flags);
 }
 
 VALUE plan_items(VALUE items, int depth) {
@@ -66,7 +73,7 @@ VALUE plan_bar(VALUE entries) {
                 2, rb_ary_new_from_args(2, rb_str_plus(t, rb_str_new_cstr(" Item 1")), INT2FIX(base + 1)),
                 rb_ary_new_from_args(2, rb_str_plus(t, rb_str_new_cstr(" Item 2")), INT2FIX(base + 2)));
         }
-        rb_ary_push(plan, rb_ary_new_from_args(2, text_holder(title), plan_items(items, 1)));
+        rb_ary_push(plan, rb_ary_new_from_args(3, text_holder(title), plan_items(items, 1), INT2FIX(0)));
     }
     return plan;
 }
@@ -78,17 +85,18 @@ bool fill(HMENU menu, VALUE plan) {
         VALUE item = RARRAY_AREF(plan, i);
         VALUE holder = RARRAY_AREF(item, 0);
         VALUE second = RARRAY_AREF(item, 1);
+        const UINT flags = static_cast<UINT>(NUM2ULL(RARRAY_AREF(item, 2)));
         if (NIL_P(holder)) {
             if (!AppendMenuW(menu, MF_SEPARATOR, 0, nullptr)) return false;
         } else if (RB_TYPE_P(second, T_ARRAY)) {
             HMENU popup = CreatePopupMenu();
             if (!popup) return false;
             if (!fill(popup, second) ||
-                !AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), holder_text(holder))) {
+                !AppendMenuW(menu, MF_POPUP | flags, reinterpret_cast<UINT_PTR>(popup), holder_text(holder))) {
                 DestroyMenu(popup);
                 return false;
             }
-        } else if (!AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(NUM2ULL(second)),
+        } else if (!AppendMenuW(menu, MF_STRING | flags, static_cast<UINT_PTR>(NUM2ULL(second)),
                                 holder_text(holder))) {
             return false;
         }
@@ -108,10 +116,26 @@ VALUE create_menu_bar(VALUE, VALUE entries) {
     return handle_value(bar);
 }
 
+VALUE create_popup_menu(VALUE, VALUE items) {
+    VALUE plan = plan_items(items, 1);
+    HMENU popup = CreatePopupMenu();
+    bool ok = popup != nullptr && fill(popup, plan);
+    RB_GC_GUARD(plan);
+    if (!ok) {
+        if (popup) DestroyMenu(popup);
+        rb_raise(rb_eRuntimeError, "could not build the menu");
+    }
+    return handle_value(popup);
+}
+
+VALUE destroy_menu(VALUE, VALUE m) { return DestroyMenu(menu_arg(m)) ? Qtrue : Qfalse; }
+
 const Function kFunctions[] = {
     fn<1>("menu", menu),
     fn<2>("set_menu", set_menu),
     fn<1>("create_menu_bar", create_menu_bar),
+    fn<1>("create_popup_menu", create_popup_menu),
+    fn<1>("destroy_menu", destroy_menu),
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "message_log.hpp"
 
+#include "host_shortcuts.hpp"
+
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +31,7 @@ void record(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept {
 
 LRESULT CALLBACK log_class_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     record(hwnd, msg, wparam, lparam);
+    if (host_handles_key(hwnd, msg, wparam)) return 0;
     return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 

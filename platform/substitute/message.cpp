@@ -1,5 +1,7 @@
 // Sent and posted messages, the message queues and the message loop.
-#include "state.hpp"
+#include "keyboard_internal.hpp"
+
+#include <algorithm>
 
 using namespace kv::sub;
 
@@ -65,10 +67,43 @@ bool take_from(std::deque<QueuedMsg>& q, ThreadRec& t, LPMSG out, HWND hwnd, UIN
     return false;
 }
 
+// Takes the first matching input message (lock held; released while the
+// keyboard hooks run). A keystroke is first shown to the thread's WH_KEYBOARD
+// hooks, which may swallow it; meanwhile a hook may take messages itself, so
+// the keystroke is looked for again by its serial afterwards. Taking input
+// moves the thread's key state.
+bool take_input(Lock& lk, LPMSG out, HWND hwnd, UINT lo, UINT hi, bool remove) {
+    for (;;) {
+        ThreadRec& t = current_thread();
+        auto& q = t.input_queue;
+        auto it = std::find_if(q.begin(), q.end(), [&](const QueuedMsg& m) { return in_filter(m.msg, hwnd, lo, hi); });
+        if (it == q.end()) return false;
+        if (it->keystroke && has_keyboard_hooks(t.tid)) {
+            const uint64_t keystroke = it->keystroke;
+            const MSG m = it->msg;
+            lk.unlock();
+            const LRESULT swallowed = call_keyboard_hooks(remove ? HC_ACTION : HC_NOREMOVE, m.wParam, m.lParam);
+            lk.lock();
+            it = std::find_if(q.begin(), q.end(), [&](const QueuedMsg& k) { return k.keystroke == keystroke; });
+            if (it == q.end()) continue;  // a hook took it
+            if (swallowed) {
+                q.erase(it);
+                continue;
+            }
+        }
+        *out = it->msg;
+        t.last_message_time = out->time;
+        if (remove) {
+            input_taken(t, *out);
+            q.erase(it);
+        }
+        return true;
+    }
+}
+
 // Posted messages come before input (lock held).
-bool take(ThreadRec& t, LPMSG out, HWND hwnd, UINT lo, UINT hi, bool remove) {
-    return take_from(t.queue, t, out, hwnd, lo, hi, remove) ||
-           take_from(t.input_queue, t, out, hwnd, lo, hi, remove);
+bool take(Lock& lk, ThreadRec& t, LPMSG out, HWND hwnd, UINT lo, UINT hi, bool remove) {
+    return take_from(t.queue, t, out, hwnd, lo, hi, remove) || take_input(lk, out, hwnd, lo, hi, remove);
 }
 
 }  // namespace
@@ -159,7 +194,7 @@ extern "C" BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMa
         Lock lk(st().m);
         ThreadRec& t = current_thread();
         const bool remove = (removeFlags & PM_REMOVE) != 0;
-        if (take(t, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
+        if (take(lk, t, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
         if (t.quit_pending) {
             *msg = MSG{nullptr,
                        WM_QUIT,
@@ -172,7 +207,7 @@ extern "C" BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMa
             return TRUE;
         }
         // Timers are the lowest priority: WM_TIMER is made only when nothing else waits.
-        if (generate_timers(t) && take(t, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
+        if (generate_timers(t) && take(lk, t, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
         return FALSE;
     });
 }
@@ -198,8 +233,9 @@ extern "C" BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax
     });
 }
 
-extern "C" BOOL TranslateMessage(const MSG*) {
-    return entry(FALSE, [&]() -> BOOL { return FALSE; });
+// Key messages are translated into characters (keyboard.cpp).
+extern "C" BOOL TranslateMessage(const MSG* msg) {
+    return entry(FALSE, [&]() -> BOOL { return msg ? translate_key(*msg) : FALSE; });
 }
 
 extern "C" LRESULT DispatchMessageW(const MSG* msg) {

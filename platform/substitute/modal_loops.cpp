@@ -27,6 +27,14 @@ std::optional<MenuPick> g_pick;
 bool g_drag_taken = false;
 bool g_pick_taken = false;
 
+// The menu loops running, innermost last, and whether EndMenu ended each.
+// Guarded by the state's mutex.
+struct RunningMenu {
+    DWORD tid;
+    bool ended;
+};
+std::vector<RunningMenu> g_menus;
+
 // Keeps a sizing rectangle within the tracking sizes by moving the edges
 // being dragged.
 void keep_tracking_size(RECT* r, UINT edge, const MINMAXINFO& mmi) {
@@ -142,21 +150,42 @@ void menu_loop(HWND h, WPARAM command) {
     }
     if (!bar) return;  // the window menu of a window without a menu bar is not modelled
     const WORD how = (command & 0xFFF0) == SC_MOUSEMENU ? MF_MOUSESELECT : 0;
+    {
+        Lock lk(st().m);
+        g_menus.push_back(RunningMenu{current_identity().tid, false});
+    }
+    struct Done {  // the loop is over, however it ends
+        ~Done() {
+            Lock lk(st().m);
+            g_menus.pop_back();
+        }
+    } done;
+    // EndMenu, called by the window while the menu opens, closes it with
+    // nothing chosen.
+    auto ended = [] {
+        Lock lk(st().m);
+        return g_menus.back().ended;
+    };
     send(h, WM_ENTERMENULOOP, FALSE, 0);
     set_capture(h);
     send(h, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
     std::vector<Opened> path;
     HMENU owner = nullptr;
     bool found = false;
-    if (chosen) {
+    if (chosen && !ended()) {
         Lock lk(st().m);
         found = find_item(bar, chosen, &path, &owner);
     }
+    size_t opened = 0;
     for (const Opened& o : path) {
+        if (ended()) break;
         send(h, WM_MENUSELECT, MAKEWPARAM(o.pos, MF_POPUP | MF_HILITE | how),
              reinterpret_cast<LPARAM>(o.menu));
         send(h, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(o.popup), MAKELPARAM(o.pos, FALSE));
+        ++opened;
     }
+    path.resize(opened);
+    if (ended()) found = false;
     // The item as its popup was prepared: the owner may have grayed it.
     bool enabled = false;
     UINT state = 0;
@@ -240,5 +269,18 @@ extern "C" BOOL kvsub_menu_loop(HWND hwnd, UINT command) {
         g_pick.reset();
         if (!g_pick_taken) set_error(ERROR_SUCCESS);
         return g_pick_taken ? TRUE : FALSE;
+    });
+}
+
+extern "C" BOOL EndMenu(void) {
+    return entry(FALSE, [&]() -> BOOL {
+        Lock lk(st().m);
+        const DWORD tid = current_identity().tid;
+        for (auto it = g_menus.rbegin(); it != g_menus.rend(); ++it)
+            if (it->tid == tid) {
+                it->ended = true;
+                break;
+            }
+        return TRUE;
     });
 }

@@ -6,6 +6,7 @@
 // posted messages, as Win32 queues hardware input; the message loop
 // delivers it. WM_NCHITTEST and WM_SETCURSOR are not sent, and the pointer
 // over a non-client area (a frame, a caption) gives no messages.
+#include "keyboard_internal.hpp"
 #include "window_internal.hpp"
 
 #include <cstdlib>
@@ -83,6 +84,9 @@ HWND receiver(bool* captured) {
     return w && contains(client_on_screen(*w), st().cursor) ? h : nullptr;
 }
 
+// The MK_ bits of the buttons and of Shift and Ctrl held (lock held).
+UINT held_flags() { return st().mouse_buttons | modifier_mouse_flags(); }
+
 // Queues mouse input for the window's thread (lock held). A move waiting
 // behind another move for the same window replaces it: Win32 keeps only the
 // latest position.
@@ -126,7 +130,7 @@ void move_pointer(POINT p) {
     s.cursor = p;
     bool captured;
     if (HWND to = receiver(&captured))
-        queue_input(to, WM_MOUSEMOVE, s.mouse_buttons, client_point(*find_window(to), p));
+        queue_input(to, WM_MOUSEMOVE, held_flags(), client_point(*find_window(to), p));
     check_leave();
 }
 
@@ -202,7 +206,7 @@ void button(UINT mk, bool down, UINT down_msg, WORD xbutton) {
             g_last_press = Press{to, mk, s.clock, s.cursor};
         }
     }
-    const WPARAM wp = xbutton ? MAKEWPARAM(s.mouse_buttons, xbutton) : s.mouse_buttons;
+    const WPARAM wp = xbutton ? MAKEWPARAM(held_flags(), xbutton) : held_flags();
     queue_input(to, msg, wp, client_point(*w, s.cursor));
 }
 
@@ -217,7 +221,7 @@ void wheel(UINT msg, DWORD data) {
     const HWND to = t->input.focus ? t->input.focus : t->input.active;
     if (!find_window(to)) return;
     const auto delta = static_cast<WORD>(static_cast<short>(static_cast<int>(data)));
-    queue_input(to, msg, MAKEWPARAM(s.mouse_buttons, delta), MAKELPARAM(s.cursor.x, s.cursor.y));
+    queue_input(to, msg, MAKEWPARAM(held_flags(), delta), MAKELPARAM(s.cursor.x, s.cursor.y));
 }
 
 }  // namespace

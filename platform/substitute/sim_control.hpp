@@ -88,7 +88,7 @@ void kvsub_get_work_area(RECT* area);
 // client area (over a frame or a caption nothing is sent: the non-client
 // messages are not modelled, nor WM_NCHITTEST and WM_SETCURSOR). They carry
 // client coordinates and the MK_ bits of the buttons held after the event
-// (MK_SHIFT and MK_CONTROL never: there is no keyboard state yet).
+// (and MK_SHIFT and MK_CONTROL while those keys are down).
 // The messages are queued to the window's thread behind its posted messages
 // and reach the window when the loop runs (kvsub_pump); consecutive moves to
 // one window are merged, as in Win32. Answers 1, or 0 (ERROR_INVALID_PARAMETER)
@@ -137,5 +137,13 @@ BOOL kvsub_drag_window(HWND hwnd, const RECT* path, UINT count, UINT edge);
 // ERROR_INVALID_MENU_HANDLE (no menu bar) or ERROR_MENU_ITEM_NOT_FOUND (no
 // such command in it) before anything is sent.
 BOOL kvsub_menu_loop(HWND hwnd, UINT command);
+
+// ---------------------------------------------------------------- the keyboard layout
+
+// Chooses the keyboard layout by its layout id, as LoadKeyboardLayoutW names
+// it: "00000409" US (the default) or "00020409" US-international, whose
+// ' " ` ~ ^ are dead keys. A dead key waiting in any thread is dropped.
+// FALSE for any other id.
+BOOL kvsub_set_keyboard_layout(LPCWSTR layoutId);
 
 }  // extern "C"

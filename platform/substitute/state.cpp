@@ -1,9 +1,11 @@
 // The substitute's shared state: handle table, identities, lookups, metrics.
 #include "state.hpp"
 
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <exception>
 
@@ -68,11 +70,34 @@ void mark_app_exception() noexcept { t_app_exception = std::current_exception();
 
 bool is_app_exception() noexcept { return t_app_exception && std::current_exception() == t_app_exception; }
 
-DWORD real_thread_id() { return static_cast<DWORD>(syscall(SYS_gettid)); }
+// Every entry point asks who is calling; the process and thread ids are
+// kept once read, so that the question costs no system call. A forked child
+// has ids of its own: the fork handler forgets the kept ones.
+namespace {
+thread_local DWORD t_real_tid = 0;
+std::atomic<DWORD> g_real_pid{0};
+
+void forget_ids_after_fork() {
+    t_real_tid = 0;
+    g_real_pid.store(0, std::memory_order_relaxed);
+}
+
+const int g_fork_handler = pthread_atfork(nullptr, nullptr, forget_ids_after_fork);
+}  // namespace
+
+DWORD real_thread_id() {
+    if (t_real_tid == 0) t_real_tid = static_cast<DWORD>(syscall(SYS_gettid));
+    return t_real_tid;
+}
 
 Identity current_identity() {
     if (!t_identities.empty()) return t_identities.back();
-    return Identity{static_cast<DWORD>(getpid()), real_thread_id()};
+    DWORD pid = g_real_pid.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        pid = static_cast<DWORD>(getpid());
+        g_real_pid.store(pid, std::memory_order_relaxed);
+    }
+    return Identity{pid, real_thread_id()};
 }
 
 void push_identity(Identity id) { t_identities.push_back(id); }
@@ -185,16 +210,25 @@ ThreadRec* find_thread(DWORD tid) {
 }
 
 ThreadRec& current_thread() {
+    // Thread records are never removed, so the one last found for this real
+    // thread can be kept for as long as it acts as the same thread.
+    thread_local DWORD t_last_tid = 0;
+    thread_local ThreadRec* t_last = nullptr;
     State& s = st();
     Identity id = current_identity();
-    if (ThreadRec* t = find_thread(id.tid)) return *t;
-    auto t = std::make_shared<ThreadRec>();
-    t->tid = id.tid;
-    t->pid = id.pid;
-    ThreadRec& ref = *t;
-    s.threads[id.tid] = std::move(t);
-    if (s.first_real_tid == 0 && id.pid == s.real_pid) s.first_real_tid = id.tid;
-    return ref;
+    if (t_last && t_last_tid == id.tid) return *t_last;
+    ThreadRec* found = find_thread(id.tid);
+    if (!found) {
+        auto t = std::make_shared<ThreadRec>();
+        t->tid = id.tid;
+        t->pid = id.pid;
+        found = t.get();
+        s.threads[id.tid] = std::move(t);
+        if (s.first_real_tid == 0 && id.pid == s.real_pid) s.first_real_tid = id.tid;
+    }
+    t_last_tid = id.tid;
+    t_last = found;
+    return *found;
 }
 
 ProcessRec* find_process(DWORD pid) {

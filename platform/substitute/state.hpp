@@ -155,6 +155,16 @@ struct Menu {
 struct QueuedMsg {
     MSG msg{};
     uint64_t timer = 0;  // uid of the timer that generated a WM_TIMER
+    // A keystroke's serial (keyboard.cpp): the queue is searched for it again
+    // after the keyboard hooks ran without the lock. 0 for anything else.
+    uint64_t keystroke = 0;
+};
+
+// A thread's keyboard (keyboard.cpp): its key state, as it took its key
+// messages, and the dead key its layout keeps waiting for the next key.
+struct ThreadKeys {
+    BYTE state[256] = {};
+    WCHAR dead = 0;  // the dead key's accent; 0 when none waits
 };
 
 // Per-thread input state. Keyboard and hook state of later areas go here too.
@@ -163,6 +173,7 @@ struct ThreadInput {
     HWND focus = nullptr;
     HWND capture = nullptr;
     HWND tracking = nullptr;  // the window TrackMouseEvent(TME_LEAVE) watches
+    ThreadKeys keys;
 };
 
 struct ThreadRec {

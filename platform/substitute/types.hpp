@@ -258,3 +258,89 @@ static_assert(sizeof(TCHITTESTINFO) == 12 && offsetof(TCHITTESTINFO, flags) == 8
 static_assert(sizeof(TRACKMOUSEEVENT) == 24 && offsetof(TRACKMOUSEEVENT, dwFlags) == 4 &&
                   offsetof(TRACKMOUSEEVENT, hwndTrack) == 8 && offsetof(TRACKMOUSEEVENT, dwHoverTime) == 16,
               "TRACKMOUSEEVENT");
+
+// ---------------------------------------------------------------- keyboard, hooks, synthetic input, menu items
+
+typedef LRESULT(CALLBACK* HOOKPROC)(int, WPARAM, LPARAM);
+
+typedef struct tagMOUSEINPUT {
+    LONG dx;
+    LONG dy;
+    DWORD mouseData;
+    DWORD dwFlags;
+    DWORD time;
+    ULONG_PTR dwExtraInfo;
+} MOUSEINPUT, *LPMOUSEINPUT;
+
+typedef struct tagKEYBDINPUT {
+    WORD wVk;
+    WORD wScan;
+    DWORD dwFlags;
+    DWORD time;
+    ULONG_PTR dwExtraInfo;
+} KEYBDINPUT, *LPKEYBDINPUT;
+
+typedef struct tagHARDWAREINPUT {
+    DWORD uMsg;
+    WORD wParamL;
+    WORD wParamH;
+} HARDWAREINPUT, *LPHARDWAREINPUT;
+
+typedef struct tagINPUT {
+    DWORD type;
+    union {
+        MOUSEINPUT mi;
+        KEYBDINPUT ki;
+        HARDWAREINPUT hi;
+    };
+} INPUT, *LPINPUT;
+
+// What a low-level keyboard hook receives (lParam) for each keystroke.
+typedef struct tagKBDLLHOOKSTRUCT {
+    DWORD vkCode;
+    DWORD scanCode;
+    DWORD flags;
+    DWORD time;
+    ULONG_PTR dwExtraInfo;
+} KBDLLHOOKSTRUCT, *LPKBDLLHOOKSTRUCT;
+
+typedef struct tagMENUITEMINFOW {
+    UINT cbSize;
+    UINT fMask;
+    UINT fType;
+    UINT fState;
+    UINT wID;
+    HMENU hSubMenu;
+    HBITMAP hbmpChecked;
+    HBITMAP hbmpUnchecked;
+    ULONG_PTR dwItemData;
+    LPWSTR dwTypeData;
+    UINT cch;
+    HBITMAP hbmpItem;
+} MENUITEMINFOW, *LPMENUITEMINFOW;
+typedef const MENUITEMINFOW* LPCMENUITEMINFOW;
+
+static_assert(sizeof(MOUSEINPUT) == 32 && offsetof(MOUSEINPUT, mouseData) == 8 &&
+                  offsetof(MOUSEINPUT, dwFlags) == 12 && offsetof(MOUSEINPUT, time) == 16 &&
+                  offsetof(MOUSEINPUT, dwExtraInfo) == 24,
+              "MOUSEINPUT");
+static_assert(sizeof(KEYBDINPUT) == 24 && offsetof(KEYBDINPUT, wScan) == 2 && offsetof(KEYBDINPUT, dwFlags) == 4 &&
+                  offsetof(KEYBDINPUT, time) == 8 && offsetof(KEYBDINPUT, dwExtraInfo) == 16,
+              "KEYBDINPUT");
+static_assert(sizeof(HARDWAREINPUT) == 8 && offsetof(HARDWAREINPUT, wParamL) == 4 &&
+                  offsetof(HARDWAREINPUT, wParamH) == 6,
+              "HARDWAREINPUT");
+static_assert(sizeof(INPUT) == 40 && offsetof(INPUT, mi) == 8 && offsetof(INPUT, ki) == 8 &&
+                  offsetof(INPUT, hi) == 8,
+              "INPUT");
+static_assert(sizeof(KBDLLHOOKSTRUCT) == 24 && offsetof(KBDLLHOOKSTRUCT, scanCode) == 4 &&
+                  offsetof(KBDLLHOOKSTRUCT, flags) == 8 && offsetof(KBDLLHOOKSTRUCT, time) == 12 &&
+                  offsetof(KBDLLHOOKSTRUCT, dwExtraInfo) == 16,
+              "KBDLLHOOKSTRUCT");
+static_assert(sizeof(MENUITEMINFOW) == 80 && offsetof(MENUITEMINFOW, fMask) == 4 &&
+                  offsetof(MENUITEMINFOW, fType) == 8 && offsetof(MENUITEMINFOW, fState) == 12 &&
+                  offsetof(MENUITEMINFOW, wID) == 16 && offsetof(MENUITEMINFOW, hSubMenu) == 24 &&
+                  offsetof(MENUITEMINFOW, hbmpChecked) == 32 && offsetof(MENUITEMINFOW, hbmpUnchecked) == 40 &&
+                  offsetof(MENUITEMINFOW, dwItemData) == 48 && offsetof(MENUITEMINFOW, dwTypeData) == 56 &&
+                  offsetof(MENUITEMINFOW, cch) == 64 && offsetof(MENUITEMINFOW, hbmpItem) == 72,
+              "MENUITEMINFOW");

@@ -13,6 +13,10 @@
 #include "mouse.hpp"
 #include "text.hpp"
 
+// Keyboard input, key state, characters and keyboard hooks.
+#include "keyboard.hpp"
+#include "hooks.hpp"
+
 // winmm: MIDI output.
 #include "midi.hpp"
 

@@ -131,6 +131,23 @@ class SimDriverTest < Minitest::Test
     K.destroy_window(h)
   end
 
+  def test_keys_typed_and_keys_a_window_handles_itself
+    h = K.create_window("KvDriverTest", "", style: K::WS_POPUP | K::WS_VISIBLE, width: 100, height: 100)
+    K.activate(h)
+    K.clear_messages(h)
+    K.type_text("a!\u2764")
+    K.host_handles(h, "S".ord, 555, ctrl: true)
+    K.press_key("S".ord, ctrl: true)
+    K.press_key("S".ord)
+    chars = K.messages(h).select { |m, *| m == K::WM_CHAR }.map { |_, wp, _| wp }
+    assert_equal ["a".ord, "!".ord, 0x2764, 0x13, "s".ord], chars # Ctrl+S types a control character too
+    assert_equal [555], K.commands(h)
+    assert_raises(ArgumentError) { K.keyboard_layout = :dvorak }
+  ensure
+    K.host_handles(h, "S".ord, nil, ctrl: true)
+    K.destroy_window(h)
+  end
+
   def test_message_log_survives_the_window
     h = popup("KvDriverTest", "first")
     log = K.messages(h).map(&:first)

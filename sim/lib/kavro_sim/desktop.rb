@@ -29,6 +29,9 @@ module KavroSim
   #   active_model:  false runs the host with no active model
   #   qt_viewport_class: the class of the Qt viewport window (Qt only; newer
   #                  hosts use "Qt652QWindowIcon")
+  #   menu:          the entries of the frame's menu bar, as
+  #                  KavroSim.create_menu_bar takes them (MFC generations;
+  #                  default: the host's menu titles, two items each)
   class Desktop
     GENERATIONS = %i[older_frame docking_pane qt].freeze
 
@@ -76,7 +79,7 @@ module KavroSim
     end
 
     def initialize(generation = :docking_pane, version: nil, dock_panes: 4, dialogs: 0, decoys: false,
-                   active_model: true, qt_viewport_class: QT_WINDOW_CLASS)
+                   active_model: true, qt_viewport_class: QT_WINDOW_CLASS, menu: MENU_TITLES)
       unless GENERATIONS.include?(generation)
         raise ArgumentError, "unknown host generation #{generation.inspect} (expected one of #{GENERATIONS.join(', ')})"
       end
@@ -89,6 +92,7 @@ module KavroSim
       @with_decoys = decoys
       @active_model = active_model
       @qt_viewport_class = qt_viewport_class
+      @menu_entries = menu
       @dock_panes = []
       @dialogs = []
       @decoys = []
@@ -252,7 +256,7 @@ module KavroSim
       @main_window = KavroSim.create_window(class_name, "Untitled - #{product_name}",
                                             style: WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
                                             x: x, y: y, width: w, height: h)
-      @menu_bar = KavroSim.create_menu_bar(MENU_TITLES)
+      @menu_bar = KavroSim.create_menu_bar(@menu_entries)
       KavroSim.set_menu(@main_window, @menu_bar)
     end
 

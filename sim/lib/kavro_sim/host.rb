@@ -41,13 +41,14 @@ module KavroSim
         @strings
       end
 
-      # Replaces the translations of one strings file; keys and values are
-      # taken as Strings.
+      # Replaces the translations of one strings file. Strings are copied;
+      # an entry that is not a String (nil, a Symbol) is kept as it is, as a
+      # damaged strings file can give them.
       def set_strings(file_name, table)
         raise TypeError, "Expected a Hash of translations" unless table.is_a?(Hash)
 
         @strings[String(file_name)] = table.each_with_object({}) do |(k, v), h|
-          h[String(k).dup.freeze] = String(v).dup
+          h[k.is_a?(String) ? k.dup.freeze : k] = v.is_a?(String) ? v.dup : v
         end
       end
 
@@ -59,10 +60,12 @@ module KavroSim
       end
 
       # The lines that Sketchup.get_shortcuts answers ("Ctrl+C\tEdit/Copy").
+      # Strings are copied; anything else in the list is kept as it is, for
+      # tests of what a broken host could answer.
       attr_reader :shortcuts
 
       def shortcuts=(list)
-        @shortcuts = Array(list).map { |s| String(s).dup.freeze }
+        @shortcuts = Array(list).map { |s| s.is_a?(String) ? s.dup.freeze : s }
       end
 
       # Width and height in pixels of the model view's drawing area: the size

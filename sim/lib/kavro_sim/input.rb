@@ -131,11 +131,83 @@ module KavroSim
     def pack(x, y)
       ((y & 0xFFFF) << 16) | (x & 0xFFFF)
     end
+
+    # ---- The keyboard
+    #
+    # Keys are real input (SendInput): they pass the keyboard hooks and reach
+    # the window with the keyboard focus, the focus window of the foreground
+    # window (KavroSim.activate). Keys are virtual-key codes (KavroSim::VK_*,
+    # or the code of a letter or digit: "A".ord).
+    #
+    #   KavroSim.press_key("S".ord, ctrl: true)
+    #   KavroSim.key_down("A".ord, repeats: 2)   # held: a press and two repeats
+    #   KavroSim.key_up("A".ord)
+    #   KavroSim.type_text("Hello")
+    #   KavroSim.keyboard_layout = :us_international
+    #   KavroSim.commands(main_window)           # => [102, ...]
+
+    MODIFIERS = [[:ctrl, 0x11, 1], [:alt, 0x12, 2], [:shift, 0x10, 4]].freeze
+
+    # The key goes down, and repeats: more times while it is held.
+    def key_down(key, repeats: 0)
+      (repeats + 1).times { KavroSim.send_key(key) }
+      settle
+    end
+
+    def key_up(key)
+      KavroSim.send_key(key, true)
+      settle
+    end
+
+    # The key pressed and released with the modifiers held around it.
+    def press_key(key, ctrl: false, alt: false, shift: false)
+      held = { ctrl: ctrl, alt: alt, shift: shift }
+      MODIFIERS.each { |name, vk, _| KavroSim.send_key(vk) if held[name] }
+      KavroSim.send_key(key)
+      KavroSim.send_key(key, true)
+      MODIFIERS.reverse_each { |name, vk, _| KavroSim.send_key(vk, true) if held[name] }
+      settle
+    end
+
+    def type_text(text)
+      KavroSim.send_text(text)
+      settle
+    end
+
+    def keyboard_layout=(name)
+      raise ArgumentError, "the #{name.inspect} layout cannot be used here" unless KavroSim.set_keyboard_layout(name)
+    end
+
+    # The window handles the key itself, as the host does with its own
+    # accelerators: the command goes to its top-level window as the key goes
+    # down. A command of nil removes it.
+    def host_handles(window, key, command, ctrl: false, alt: false, shift: false)
+      held = { ctrl: ctrl, alt: alt, shift: shift }
+      modifiers = MODIFIERS.sum { |name, _, bit| held[name] ? bit : 0 }
+      KavroSim.host_shortcut(window, key, command || 0, modifiers)
+    end
+
+    # The command ids of the WM_COMMAND messages that reached the window's
+    # own procedure, oldest first (KavroSim.clear_messages starts afresh).
+    def commands(window)
+      KavroSim.messages(window).select { |m, *| m == WM_COMMAND }.map { |_, wp, _| wp & 0xFFFF }
+    end
+
+    # Input reaches the queue at once on the substitute; real Win32 takes a
+    # little while.
+    def settle
+      KavroSim.pump(KavroSim.capability?(:virtual_clock) ? 0 : 40)
+    end
   end
 
   class << self
-    %i[mouse_move mouse_out click button_down button_up wheel menu_command click_tab].each do |name|
+    %i[mouse_move mouse_out click button_down button_up wheel menu_command click_tab
+       key_down key_up press_key type_text host_handles commands].each do |name|
       define_method(name) { |*args, **opts| Input.public_send(name, *args, **opts) }
+    end
+
+    def keyboard_layout=(name)
+      Input.keyboard_layout = name
     end
   end
 end

@@ -225,6 +225,28 @@ TEST_F(MenuLoop, LeavingTheMenuPicksNothing) {
               loop_msgs());
 }
 
+TEST_F(MenuLoop, EndMenuWhileAPopupOpensClosesTheMenuWithNothingPicked) {
+    handler() = [&](HWND w, UINT msg, WPARAM, LPARAM, LRESULT* r) {
+        if (w != h_ || msg != WM_INITMENUPOPUP) return false;
+        EXPECT_TRUE(EndMenu());
+        *r = 0;
+        return true;
+    };
+#ifdef _WIN32
+    for (WORD vk : {VK_DOWN, VK_DOWN, VK_RETURN}) user_key(vk);
+    Sleep(50);
+    SendMessageW(h_, WM_SYSCOMMAND, SC_KEYMENU, 0);
+#else
+    ASSERT_TRUE(kvsub_menu_loop(h_, kSave));
+#endif
+    handler() = nullptr;
+    dispatch_arriving();
+    const Msgs got = loop_msgs();
+    EXPECT_EQ(static_cast<UINT>(WM_EXITMENULOOP), got.empty() ? 0u : got.back().first);
+    for (const auto& m : got) EXPECT_NE(static_cast<UINT>(WM_COMMAND), m.first);
+    EXPECT_TRUE(EndMenu()) << "with no menu open too";
+}
+
 #ifndef _WIN32
 TEST_F(MenuLoop, NestedPopupsOpenInOrderAndAGrayedItemIsNotCommanded) {
     HMENU nested = CreatePopupMenu();

@@ -1,0 +1,122 @@
+# The keyboard's costs, each against a plain Ruby baseline run side by side:
+#
+# - key/dispatch: a keystroke through the keyboard hook to one observer,
+#   against plain Ruby delivering the same event with the same arguments:
+#   public_send to the observer when it answers the event (respond_to?), as
+#   the dispatch benchmark's plain Ruby does. The keystroke's cost with no
+#   observer interested (the input, the queue, the hook's few table
+#   look-ups) is taken off first, so the ratio compares the event delivery
+#   alone: the key's name and characters read and made Strings, and the call.
+# - key/resolve: key resolution by name (KAVRO::Keyboard.get_key_code) and
+#   the name of a code (get_key_name), against Ruby's Hash#[] on the same
+#   names and codes.
+#
+#   ruby -Ibuild -Isim/lib bench/keyboard_bench.rb
+#
+# Runs of ours and of the baseline are interleaved and their medians
+# compared; times are the CPU time of this thread, as the machine may be
+# busy. Also shows that a keystroke nobody watches makes no Ruby call.
+require "kavro_sim"
+
+KavroSim::Desktop.build(:docking_pane)
+require "kavrolib32_win64"
+
+S = KAVRO::Sketchup
+KB = KAVRO::Keyboard
+K = KavroSim
+MAIN = S.get_main_window
+A = "A".ord
+K.activate(MAIN)
+
+class KeyWatcher
+  attr_reader :seen
+
+  def initialize
+    @seen = 0
+  end
+
+  def swp_on_key_down(_name, _code, _typed)
+    @seen += 1
+    nil
+  end
+
+  def swp_on_key_up(_name, _code, _typed)
+    @seen += 1
+    nil
+  end
+end
+
+def cpu_now = Process.clock_gettime(Process::CLOCK_THREAD_CPUTIME_ID)
+
+def median(values) = values.sort[values.size / 2]
+
+def time_of(repeats)
+  t = cpu_now
+  repeats.times { yield }
+  (cpu_now - t) / repeats
+end
+
+# One keystroke: the key goes down and up, and the host thread takes both.
+def keystroke
+  K.send_key(A)
+  K.send_key(A, true)
+  K.pump(0)
+end
+
+GC.disable
+watcher = KeyWatcher.new
+repeats = 2_000
+empty = []
+ours = []
+baseline = []
+21.times do
+  empty << time_of(repeats) { keystroke }
+  S.add_observer(watcher)
+  ours << time_of(repeats) { keystroke }
+  S.remove_observer(watcher)
+  baseline << time_of(repeats) do
+    watcher.public_send(:swp_on_key_down, +"a", A, +"a") if watcher.respond_to?(:swp_on_key_down)
+    watcher.public_send(:swp_on_key_up, +"a", A, +"a") if watcher.respond_to?(:swp_on_key_up)
+  end
+  GC.start
+end
+GC.enable
+raise "the observer missed keystrokes" unless watcher.seen == 2 * repeats * 21 * 2
+
+per_ours = (median(ours) - median(empty)) / 2
+per_base = median(baseline) / 2
+printf("keystroke with no observer: %.0f ns; event delivery: ours %.0f ns, plain Ruby %.0f ns\n",
+       median(empty) * 1e9, per_ours * 1e9, per_base * 1e9)
+
+# A keystroke nobody watches: no Ruby method runs in the hook. (The calls
+# that make the keystroke, the driver's, are not counted.)
+calls = 0
+trace = TracePoint.new(:call, :c_call) { |tp| calls += 1 unless tp.defined_class == K.singleton_class }
+trace.enable { K.send_key(A); K.send_key(A, true); K.pump(0) }
+puts "Ruby calls made by the hook for a keystroke nobody watches: #{calls}"
+
+# ---- Key resolution
+
+names = KB.get_virtual_key_codes.merge(KB.get_virtual_key_codes2)
+codes = KB.get_virtual_key_names
+name_list = names.keys.map { |n| n.dup.freeze }
+code_list = codes.keys
+resolve_ours = []
+resolve_base = []
+rounds = 200
+21.times do
+  resolve_ours << time_of(rounds) do
+    name_list.each { |n| KB.get_key_code(n) }
+    code_list.each { |c| KB.get_key_name(c) }
+  end
+  resolve_base << time_of(rounds) do
+    name_list.each { |n| names[n] }
+    code_list.each { |c| codes[c] }
+  end
+end
+lookups = name_list.size + code_list.size
+printf("key resolution: ours %.0f ns, Hash#[] %.0f ns per look-up\n",
+       median(resolve_ours) / lookups * 1e9, median(resolve_base) / lookups * 1e9)
+
+printf("ratio key/dispatch: %.2f\n", per_ours / per_base)
+printf("ratio key/resolve: %.2f\n", median(resolve_ours) / median(resolve_base))

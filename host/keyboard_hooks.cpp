@@ -1,0 +1,107 @@
+#include "host/keyboard_hooks.hpp"
+
+#include "core/protect.hpp"
+#include "core/utf16.hpp"
+#include "host/catalogue.hpp"
+#include "host/observers.hpp"
+#include "host/shortcuts.hpp"
+#include "keyboard/key_resolution.hpp"
+
+namespace kv::sketchup {
+
+namespace {
+
+// ToUnicode's flag that leaves the keyboard state alone: a hook that only
+// looks at a key must not take a dead key the user's next key is waiting for.
+constexpr UINT kKeepKeyboardState = 0x4;
+
+HHOOK g_thread_hook = nullptr;
+HHOOK g_low_level_hook = nullptr;
+
+// The keys only the low-level hook reports: -1 released, 0 pressed once,
+// 1 held and repeating.
+enum LowLevelKey { kF1, kLeftWindows, kRightWindows, kLowLevelKeys };
+short g_low_level_state[kLowLevelKeys] = {-1, -1, -1};
+
+bool released(LPARAM lp) { return (lp & 0x80000000) != 0; }
+
+// Tells the observers of a keystroke; answers false when one vetoed it.
+bool report_key(Event event, std::int32_t code, UINT scan) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    WCHAR typed[16];
+    const int n = ToUnicode(static_cast<UINT>(code), scan, state, typed, 16, kKeepKeyboardState);
+    // The characters as UTF-8, made here: no Ruby String is needed to convert them.
+    char utf8[16 * 3];
+    const std::size_t bytes = n >= 1 ? utf16_to_utf8(typed, static_cast<std::size_t>(n), utf8) : 0;
+    VALUE argv[3] = {Qnil, INT2NUM(code), Qnil};
+    const bool made = protect([&] {
+                          argv[0] = key_name(code);
+                          if (NIL_P(argv[0])) argv[0] = argv[1];
+                          // A dead key (-1) types nothing yet.
+                          if (n >= 1) argv[2] = rb_utf8_str_new(utf8, static_cast<long>(bytes));
+                          return Qnil;
+                      }).ok();
+    if (!made) return true;
+    const bool pass = notify_all(event, 3, argv, true, true);
+    RB_GC_GUARD(argv[0]);
+    RB_GC_GUARD(argv[2]);
+    return pass;
+}
+
+bool low_level_only(std::int32_t code) { return code == VK_F1 || code == VK_LWIN || code == VK_RWIN; }
+
+LRESULT CALLBACK thread_keyboard_proc(int code, WPARAM wp, LPARAM lp) {
+    const auto key = static_cast<std::int32_t>(wp);
+    if (code != HC_ACTION || low_level_only(key)) return CallNextHookEx(g_thread_hook, code, wp, lp);
+    if (interest.key_events) {
+        const UINT scan = MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
+        const Event event = released(lp) ? Event::key_up : (lp & 0x40000000) ? Event::key_extended : Event::key_down;
+        if (!report_key(event, key, scan)) {
+            CallNextHookEx(g_thread_hook, 0, wp, lp);
+            return 1;
+        }
+    }
+    // The host's shortcuts, while its menu bar is away.
+    if (!released(lp) && has_shortcuts() && GetMenu(catalogue.main_window) != catalogue.menu_bar) {
+        KeyCombination combination;
+        combination.ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        combination.alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+        combination.shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        combination.key = key;
+        run_shortcut(combination);
+    }
+    return CallNextHookEx(g_thread_hook, 0, wp, lp);
+}
+
+LRESULT CALLBACK low_level_keyboard_proc(int code, WPARAM wp, LPARAM lp) {
+    if (!interest.key_events || code != HC_ACTION) return CallNextHookEx(g_low_level_hook, code, wp, lp);
+    const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lp);
+    const auto key = static_cast<std::int32_t>(info->vkCode);
+    if (!low_level_only(key)) return CallNextHookEx(g_low_level_hook, code, wp, lp);
+    short& s = g_low_level_state[key == VK_F1 ? kF1 : key == VK_LWIN ? kLeftWindows : kRightWindows];
+    const bool up = wp == WM_KEYUP || wp == WM_SYSKEYUP;
+    s = up ? -1 : s != -1 ? 1 : 0;
+    const Event event = s == -1 ? Event::key_up : s == 0 ? Event::key_down : Event::key_extended;
+    const bool pass = report_key(event, key, info->scanCode);
+    const LRESULT next = CallNextHookEx(g_low_level_hook, 0, wp, lp);
+    return pass ? next : 1;
+}
+
+}  // namespace
+
+void install_keyboard_hooks() {
+    for (short& s : g_low_level_state) s = -1;
+    if (!catalogue.main_window) return;
+    g_low_level_hook = SetWindowsHookExW(WH_KEYBOARD_LL, low_level_keyboard_proc, catalogue.instance, 0);
+    g_thread_hook = SetWindowsHookExW(WH_KEYBOARD, thread_keyboard_proc, nullptr, catalogue.ui_thread);
+}
+
+void remove_keyboard_hooks() {
+    if (g_low_level_hook) UnhookWindowsHookEx(g_low_level_hook);
+    g_low_level_hook = nullptr;
+    if (g_thread_hook) UnhookWindowsHookEx(g_thread_hook);
+    g_thread_hook = nullptr;
+}
+
+}  // namespace kv::sketchup
