@@ -296,7 +296,6 @@ void release_observer_list() {
     observer_count = 0;
 }
 
-<<<<<<< HEAD
 // Observers added during a dispatch are not called by it; observers removed
 // during it are not called after their removal. So a dispatch works on a
 // snapshot of the list, and asks before each call whether the observer is
@@ -309,7 +308,9 @@ bool dispatch(Event e, int argc, const VALUE* argv, bool preview, const VALUE* s
     bool pass = true;
     for (long j = from; j < n; ++j) {
         VALUE o = snapshot[j];
-        if (!is_registered(o)) continue;
+        // A stack snapshot's first observer was read from the list just now,
+        // with nothing run since: it is still registered.
+        if ((j != 0 || first_answers) && !is_registered(o)) continue;
         // The first one may have been asked a moment ago, with nothing run since.
         if (call_observer(o, e, argc, argv, first_answers && j == from, copy_strings) && preview) pass = false;
     }
