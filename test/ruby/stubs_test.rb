@@ -1,7 +1,8 @@
 # The API reference (docs/stubs) against the built extension: every module and
 # class of KAVRO, every function and alias, and every argument count. The
 # stubs are loaded in a fresh interpreter without the extension; the
-# extension is loaded here. Files under docs/stubs/pending are not compared:
+# extension is loaded here; the documented observer events are compared with
+# the events the extension sends. Files under docs/stubs/pending are not compared:
 # they document functions the extension does not have yet.
 require "helper"
 require "kavro_sim"
@@ -124,6 +125,13 @@ class StubsTest < Minitest::Test
                     "the stub says #{expected.inspect}"
       end
     end
+
+    # The observer events, documented only (sketchup_observer.rb is all
+    # comment), against the events the extension sends.
+    sent = File.read(File.join(KavroTest::ROOT, "host", "events.def")).scan(/^KV_EVENT\(\w+, "(\w+)"\)/).flatten
+    documented = File.read(File.join(STUBS, "sketchup_observer.rb")).scan(/^#\s+def (sw[op]_\w+)\(/).flatten
+    (sent - documented).each { |e| problems << "observer event #{e}: not documented" }
+    (documented - sent).each { |e| problems << "observer event #{e}: documented, never sent" }
     assert problems.empty?, "the stubs and the extension differ:\n  #{problems.join("\n  ")}"
   end
 end
