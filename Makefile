@@ -41,7 +41,7 @@ DOCS_DIR ?= dist/docs
 
 docs:
 	@bash tools/deps.sh $(DOC_PACKAGES)
-	rm -rf $(DOCS_DIR) .yardoc
+	rm -rf $(DOCS_DIR)
 	yard doc --fail-on-warning --no-save --output-dir $(DOCS_DIR)
 
 # ---- The sanitizer leg: every target built with AddressSanitizer and UBSan in
