@@ -1,5 +1,5 @@
 module KAVRO
-  # The mouse cursor: its position, clipping, visibility and shape.
+  # The mouse cursor: its position, confining it to a rectangle, showing and hiding it.
   #
   # The functions of this module are not in this build yet.
   module Cursor

@@ -1,5 +1,5 @@
 module KAVRO
-  # Loading Win32 libraries and finding their functions.
+  # Loading and freeing dynamic-link libraries in the host process.
   #
   # The functions of this module are not in this build yet.
   module DLL

@@ -1,5 +1,5 @@
 module KAVRO
-  # The screen and its monitors: sizes, work areas and pixel colours.
+  # The size of the primary screen and of the virtual screen.
   #
   # The functions of this module are not in this build yet.
   module Screen

@@ -1,5 +1,5 @@
 module KAVRO
-  # System information: the Windows version, the computer and user names, environment variables, network adapters and more.
+  # About the machine: the Windows version, system metrics and network adapters.
   #
   # The functions of this module are not in this build yet.
   module System

@@ -1,5 +1,5 @@
 module KAVRO
-  # Win32 windows of any process: finding them, their texts, classes, styles, rectangles, parents and children, showing, moving, activating and closing them, and sending them messages.
+  # Win32 windows of any process: state, showing and closing, relations, position and size, window values and messages, finding windows.
   #
   # The functions of this module are not in this build yet.
   module Window
