@@ -161,7 +161,8 @@ module KAVRO
     # @return [Geom::Point3d]
     def self.transition_point(a, b, t); end
 
-    # A vector between two vectors.
+    # A vector between two vectors: its direction turns from a's to b's and
+    # its length goes from a's to b's.
     # @param a [Geom::Vector3d, Array(Numeric, Numeric, Numeric)]
     # @param b [Geom::Vector3d, Array(Numeric, Numeric, Numeric)]
     # @param t [Numeric]
@@ -182,16 +183,18 @@ module KAVRO
     # @return [Sketchup::Color]
     def self.transition_color(a, b, t); end
 
-    # A camera between two: eye, target, up and field of view interpolated.
+    # A camera between two: the eye moves and the view turns from a's to b's;
+    # the aspect ratio is interpolated, and for two cameras of the same
+    # projection (both perspective or both not) their other settings too.
     # @param a [Sketchup::Camera]
     # @param b [Sketchup::Camera]
-    # @param t [Numeric]
+    # @param t [Numeric] clamped to 0..1
     # @return [Sketchup::Camera] a new camera
     def self.transition_camera(a, b, t); end
 
     # A colour along a list of colours.
     # @param colors [Array<Sketchup::Color>]
-    # @param t [Numeric] 0 at the first colour, 1 at the last
+    # @param t [Numeric] 0 at the first colour, 1 at the last; clamped to 0..1
     # @return [Sketchup::Color]
     # @raise [TypeError] "Expected an array for the 'colors' parameter!"
     # @raise [TypeError] "Expected at least one color but got none!"

@@ -18,8 +18,8 @@
 #       # - +swo_on_post_+ methods are called with the same arguments about
 #       #   10 ms after their event, once the host has handled the message.
 #       #
-#       # Observers are called in the order they were added; each gets its
-#       # own copies of String arguments. An exception an event method
+#       # Observers are called in the order they were added; the String
+#       # arguments an observer gets are its own. An exception an event method
 #       # raises goes to the observer's {#swo_error}. Window, menu, mouse,
 #       # scene-tab and bar events are watched only while some observer
 #       # answers one of them.
