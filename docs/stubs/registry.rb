@@ -46,7 +46,7 @@ module KAVRO
     # A key's values by name.
     # @param path [String] the key
     # @param relative [Boolean] under the host's key unless +nil+ or +false+
-    # @return [Hash{String, nil => String, Integer}, nil] name (+nil+ for the default value) to value,
+    # @return [Hash{String, nil => String, Integer, nil}, nil] name (+nil+ for the default value) to value,
     #   read as {read} does but with a DWORD as a signed Integer; values of other types are left out;
     #   empty for a key that does not open; +nil+ for an invalid path
     def self.get_values(path, relative = true); end
