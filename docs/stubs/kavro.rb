@@ -14,11 +14,15 @@ module KAVRO
   # The literal text of a value, as Ruby source would write it: +nil+,
   # booleans, Integers, Floats (infinities as <tt>1.0/0.0</tt>, NaN as
   # <tt>0.0/0.0</tt>), Strings, Symbols (bare, never quoted), Arrays and
-  # Hashes, nested to any depth.
+  # Hashes, nested up to 512 levels.
   # @param value [nil, Boolean, Integer, Float, String, Symbol, Array, Hash]
   # @return [String] UTF-8 text, e.g. <tt>[1, "a", {:k => nil}]</tt>
-  # @raise [TypeError] "An element, VALUE, of type 'CLASS' is not supported! Supported types are Nil,
-  #   Boolean, Fixnum, Float, Bignum, String, Symbol, Array, and Hash." for any other value, wherever it is
+  # @raise [TypeError] "An element, %s, of type '%s' is not supported! Supported types are Nil, Boolean,
+  #   Fixnum, Float, Bignum, String, Symbol, Array, and Hash." (the element's +to_s+ and class) for any
+  #   other value, wherever it is
+  # @raise [ArgumentError] "An element of type '%s' contains itself and cannot be written!" (its
+  #   class) for an Array or Hash that contains itself
+  # @raise [ArgumentError] "Elements nested deeper than 512 levels cannot be written!"
   def self.inspect_element(value); end
 
   # Checks that a value is of one of the given classes or modules
