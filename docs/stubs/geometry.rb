@@ -3,8 +3,8 @@ module KAVRO
   # polygons, transitions, colours and curves, ray tests that look past the
   # first hit, and transformation queries and edits.
   #
-  # A point or vector argument is a +Geom::Point3d+, a +Geom::Vector3d+ or an
-  # Array of three numbers. A number argument is converted with its +to_f+.
+  # A point or vector argument is anything that answers +x+, +y+ and +z+: a
+  # +Geom::Point3d+, a +Geom::Vector3d+ or an Array of three numbers. A number argument is converted with its +to_f+.
   # Lists of points are merged through a host polygon mesh, which decides
   # which points coincide.
   module Geometry

@@ -99,7 +99,7 @@ module KAVRO
     # @return [true]
     # @raise [TypeError] "Given handle does not reference a valid window!"
     # @raise [RangeError] "ID must be a fixed value between 0 and 4095."
-    # @raise [TypeError] "User data, 'TEXT', of type 'CLASS' is not supported! Supported types are Nil,
+    # @raise [TypeError] "User data, '%s', of type '%s' is not supported! Supported types are Nil,
     #   Boolean, Fixnum, Float, Bignum, String, Symbol, Array, and Hash." (the value's +to_s+ and class)
     def self.send_user_message(target, id, data); end
 
