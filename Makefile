@@ -8,7 +8,7 @@ RUBY ?= ruby
 # Debian packages the build and the tests need.
 DEB_PACKAGES := ruby ruby-dev ruby-minitest cmake make g++ pkg-config libgtest-dev libgmock-dev binutils clang-14 libclang-rt-14-dev
 
-.PHONY: all deps build test demo clean
+.PHONY: all deps build test demo clean docs
 
 all: build
 
@@ -31,6 +31,18 @@ demo: build
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR)
+
+# ---- The API reference: the Ruby stubs under docs/stubs (one file per module
+# of KAVRO, checked against the built extension by test/ruby/stubs_test.rb)
+# rendered with YARD into dist/docs/. Any YARD warning fails the target.
+
+DOC_PACKAGES := yard
+DOCS_DIR ?= dist/docs
+
+docs:
+	@bash tools/deps.sh $(DOC_PACKAGES)
+	rm -rf $(DOCS_DIR)
+	yard doc --fail-on-warning --no-save --output-dir $(DOCS_DIR)
 
 # ---- The sanitizer leg: every target built with AddressSanitizer and UBSan in
 # a build directory of its own (cmake/Sanitize.cmake), and the CTest suite run

@@ -1,0 +1,16 @@
+module KAVRO
+  module Sketchup
+    # Writes what the viewport shows to a JPEG file. Not in the reduced
+    # variant (kavrolib27_win64).
+    # @overload get_viewport_snapshot(path)
+    #   The whole viewport window (its border included when set).
+    # @overload get_viewport_snapshot(path, width, height)
+    #   A crop of that size from the centre of the viewport; 0 or below for
+    #   either gives the whole viewport.
+    # @param path [String] the JPEG file
+    # @param width [Integer]
+    # @param height [Integer]
+    # @return [Boolean] +true+ when the file was written
+    def self.get_viewport_snapshot(path, width = nil, height = nil); end
+  end
+end
