@@ -12,6 +12,7 @@
 #include "core/text.hpp"
 #include "host/integration.hpp"
 #include "host/observers.hpp"
+#include "host/window_state.hpp"
 
 namespace kv::sketchup {
 
@@ -529,6 +530,7 @@ void start_integration() {
     interest = Interest{};
     HWND main = catalogue.main_window;
     if (main) state.window_state = initial_window_state(main);
+    reset_window_state();
     find_viewport();
     if (main) install(main, main_window_proc, &state.saved.main);
     create_observer_list();

@@ -2,10 +2,12 @@
 // defines the module and registers its functions.
 
 #include "core/modules.hpp"
+#include "host/bars.hpp"
 #include "host/catalogue.hpp"
 #include "host/integration.hpp"
 #include "host/observers.hpp"
 #include "host/queries.hpp"
+#include "host/window_state.hpp"
 
 namespace kv {
 
@@ -15,6 +17,8 @@ void init_sketchup(VALUE mKavro) {
     VALUE mSketchup = rb_define_module_under(mKavro, "Sketchup");
     sketchup::define_observer_functions(mSketchup);
     sketchup::define_query_functions(mSketchup);
+    sketchup::define_window_state_functions(mSketchup);
+    sketchup::define_bar_functions(mSketchup);
 }
 
 }  // namespace kv
