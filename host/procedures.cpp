@@ -12,6 +12,7 @@
 #include "core/text.hpp"
 #include "host/integration.hpp"
 #include "host/observers.hpp"
+#include "host/secondary_windows.hpp"
 #include "host/window_state.hpp"
 
 namespace kv::sketchup {
@@ -531,6 +532,7 @@ void start_integration() {
     HWND main = catalogue.main_window;
     if (main) state.window_state = initial_window_state(main);
     reset_window_state();
+    reset_secondary_windows();
     find_viewport();
     if (main) install(main, main_window_proc, &state.saved.main);
     create_observer_list();

@@ -7,6 +7,7 @@
 #include "host/integration.hpp"
 #include "host/observers.hpp"
 #include "host/queries.hpp"
+#include "host/secondary_windows.hpp"
 #include "host/window_state.hpp"
 
 namespace kv {
@@ -19,6 +20,9 @@ void init_sketchup(VALUE mKavro) {
     sketchup::define_query_functions(mSketchup);
     sketchup::define_window_state_functions(mSketchup);
     sketchup::define_bar_functions(mSketchup);
+    sketchup::define_dialog_functions(mSketchup);
+    sketchup::define_tray_functions(mSketchup);
+    sketchup::define_toolbar_functions(mSketchup);
 }
 
 }  // namespace kv
