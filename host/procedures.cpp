@@ -12,6 +12,7 @@
 #include "core/text.hpp"
 #include "host/integration.hpp"
 #include "host/observers.hpp"
+#include "host/registry_repair.hpp"
 #include "host/secondary_windows.hpp"
 #include "host/window_state.hpp"
 
@@ -473,6 +474,7 @@ void teardown() {
         SetWindowLongPtrW(catalogue.main_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state.saved.main));
     interest = Interest{};
     undo_on_demand_subclassing();
+    repair_status_bar_registry();
 }
 
 unsigned initial_window_state(HWND h) {
