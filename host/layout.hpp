@@ -9,7 +9,7 @@ namespace kv::sketchup {
 // Sends the host main window WM_SIZE (SIZE_RESTORED, no size) while it is
 // disabled, so that it takes no input meanwhile, puts back its enabled
 // state and redraws it with all its children. True when the host answered
-// the WM_SIZE with 0.
+// the WM_SIZE with 0; false without a host main window.
 bool refresh_layout();
 
 }  // namespace kv::sketchup

@@ -59,10 +59,11 @@ extern "C" BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
 // With RDW_INVALIDATE and RDW_UPDATENOW a visible window hears, before the
 // call returns, WM_NCPAINT (RDW_FRAME), WM_ERASEBKGND (RDW_ERASE) and
 // WM_PAINT, then its children as paint_now says. The rectangle and region
-// are not looked at: the whole window counts as invalid.
+// are not looked at: the whole window counts as invalid. No window is the
+// desktop window, whose children are every top-level window.
 extern "C" BOOL RedrawWindow(HWND hwnd, const RECT*, void*, UINT flags) {
     return entry(FALSE, [&]() -> BOOL {
-        if (!hwnd) return TRUE;
+        if (!hwnd) hwnd = GetDesktopWindow();
         {
             Lock lk(st().m);
             if (!find_window(hwnd, ERROR_INVALID_WINDOW_HANDLE)) return FALSE;

@@ -191,14 +191,20 @@ class BarsTest < Minitest::Test
   def test_without_a_host_nothing_breaks
     code = <<~RUBY
       require "kavro_sim"
+      K = KavroSim
+      # Another program's window: no layout refresh may reach it.
+      other = K.create_window("OtherFrame", "Other", style: K::WS_OVERLAPPEDWINDOW | K::WS_VISIBLE,
+                                                     x: 10, y: 10, width: 300, height: 200)
       require "#{KavroTest::EXTENSION}"
       S = KAVRO::Sketchup
+      K.clear_messages(other)
       p [S.is_status_bar_visible?, S.show_status_bar(true), S.show_scenes_bar(true), S.is_scenes_bar_empty?,
          S.activate_scenes_bar_tab(0), S.is_toolbar_container_visible?(7), S.is_toolbar_container_filled?(5),
-         S.set_viewport_border(true), S.is_menu_bar_set?, S.is_maximized?, S.minimize]
+         S.set_viewport_border(true), S.is_menu_bar_set?, S.is_maximized?, S.minimize,
+         K.messages(other).map(&:first) & [K::WM_PAINT, K::WM_NCPAINT]]
     RUBY
     out, err, ok = KavroTest.ruby(code)
     assert ok, err
-    assert_equal "[false, true, false, true, false, true, false, true, true, false, true]\n", out
+    assert_equal "[false, true, false, true, false, true, false, true, true, false, true, []]\n", out
   end
 end

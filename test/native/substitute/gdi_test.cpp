@@ -132,6 +132,8 @@ TEST_F(Gdi, RedrawWindowPaintsAtOnceWhatItIsToldTo) {
         {"children clipped", parent, RDW_INVALIDATE | RDW_UPDATENOW, {1, 0, 0}, {0, 0, 0}},
         {"no children", parent, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN, {1, 0, 0}, {1, 0, 0}},
         {"hidden", hidden, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN, {0, 0, 0}, {0, 0, 0}},
+        // No window is the desktop: every visible window is painted.
+        {"the desktop", nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN, {1, 1, 0}, {1, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
