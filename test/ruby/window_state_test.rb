@@ -153,6 +153,24 @@ class WindowStateTest < Minitest::Test
     assert_equal "[true, true, false, true]\n", out
   end
 
+  def test_qt_hosts_keep_their_children_clipped
+    code = <<~RUBY
+      require "kavro_sim"
+      d = KavroSim::Desktop.build(:qt)
+      m = d.main_window
+      require "#{KavroTest::EXTENSION}"
+      S = KAVRO::Sketchup
+      clip = ->() { KavroSim.style(m) & KavroSim::WS_CLIPCHILDREN != 0 }
+      S.switch_full_screen(true)
+      entered = clip.()
+      S.switch_full_screen(false, 0)
+      p [entered, clip.(), KavroSim.style(m) & ~KavroSim::WS_CLIPCHILDREN == #{FRAME_STYLE}]
+    RUBY
+    out, err, ok = KavroTest.ruby(code)
+    assert ok, err
+    assert_equal "[true, true, true]\n", out
+  end
+
   def test_activate_and_the_menu_bar
     assert_equal true, S.activate
     assert_equal true, S.bring_to_top
