@@ -113,7 +113,7 @@ class DialogsTest < Minitest::Test
   end
 
   def test_toolbars
-    first, second = d.toolbars
+    first, second = d.toolbars.sort # listed in ascending handle order
     assert_equal [first, second], S.get_toolbars
     assert_equal [first, second], S.get_visible_toolbars
     assert_empty foreign & S.get_toolbars

@@ -84,17 +84,18 @@ class MainWindowEventsTest < Minitest::Test
     h = bottom - top
     observing(o) do
       K.drag_window(main, 30, 20)
-      K.size_window(main, K::WMSZ_BOTTOMRIGHT, 40, 10)
+      # Smaller: Wine's screen (1024x768) holds the frame at its largest size.
+      K.size_window(main, K::WMSZ_BOTTOMRIGHT, -40, -10)
     end
     assert_equal [[:swo_on_enter_size_move, left, top, w, h],
                   [:swo_on_size_move, left + 30, top + 20, w, h],
                   [:swo_on_exit_size_move, left + 30, top + 20, w, h],
                   [:swo_on_enter_size_move, left + 30, top + 20, w, h],
-                  [:swo_on_size_move, left + 30, top + 20, w + 40, h + 10],
-                  [:swo_on_exit_size_move, left + 30, top + 20, w + 40, h + 10]], o.log
+                  [:swo_on_size_move, left + 30, top + 20, w - 40, h - 10],
+                  [:swo_on_exit_size_move, left + 30, top + 20, w - 40, h - 10]], o.log
   ensure
     K.drag_window(main, -30, -20)
-    K.size_window(main, K::WMSZ_BOTTOMRIGHT, -40, -10)
+    K.size_window(main, K::WMSZ_BOTTOMRIGHT, 40, 10)
   end
 
   def test_commands_can_be_vetoed_and_the_host_command_passes_unseen
