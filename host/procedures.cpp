@@ -14,6 +14,9 @@
 #include "host/keyboard_hooks.hpp"
 #include "host/observers.hpp"
 #include "host/shortcuts.hpp"
+#include "host/registry_repair.hpp"
+#include "host/secondary_windows.hpp"
+#include "host/window_state.hpp"
 
 namespace kv::sketchup {
 
@@ -486,6 +489,7 @@ void teardown() {
     undo_on_demand_subclassing();
     remove_keyboard_hooks();
     clear_shortcut_table();
+    repair_status_bar_registry();
 }
 
 unsigned initial_window_state(HWND h) {
@@ -545,6 +549,8 @@ void start_integration() {
     HWND main = catalogue.main_window;
     if (main) state.window_state = initial_window_state(main);
     clear_shortcut_table();
+    reset_window_state();
+    reset_secondary_windows();
     find_viewport();
     if (main) install(main, main_window_proc, &state.saved.main);
     install_keyboard_hooks();

@@ -2,11 +2,14 @@
 // defines the module and registers its functions.
 
 #include "core/modules.hpp"
+#include "host/bars.hpp"
 #include "host/catalogue.hpp"
 #include "host/integration.hpp"
 #include "host/observers.hpp"
 #include "host/queries.hpp"
 #include "keyboard/key_tables.hpp"
+#include "host/secondary_windows.hpp"
+#include "host/window_state.hpp"
 
 namespace kv {
 
@@ -17,6 +20,11 @@ void init_sketchup(VALUE mKavro) {
     VALUE mSketchup = rb_define_module_under(mKavro, "Sketchup");
     sketchup::define_observer_functions(mSketchup);
     sketchup::define_query_functions(mSketchup);
+    sketchup::define_window_state_functions(mSketchup);
+    sketchup::define_bar_functions(mSketchup);
+    sketchup::define_dialog_functions(mSketchup);
+    sketchup::define_tray_functions(mSketchup);
+    sketchup::define_toolbar_functions(mSketchup);
 }
 
 }  // namespace kv

@@ -68,5 +68,7 @@ void define_input(VALUE module);      // what a user does: dragging, activating,
 void define_midi(VALUE module);       // MIDI output devices and what they received (substitute only)
 void define_registry(VALUE module);   // registry keys and values, REG_ types
 void define_keyboard(VALUE module);   // keys pressed and text typed, layouts, keys the host handles itself
+void define_screen(VALUE module);     // monitors and the pixels windows show
+void define_host(VALUE module);       // what the simulated host does with its windows
 
 }  // namespace kv::sim

@@ -5,6 +5,7 @@
 //   process_id, thread_id, capability?(name)
 #include "core/define.hpp"
 #include "driver.hpp"
+#include "screen_control.hpp"
 
 namespace kv::sim {
 namespace {
@@ -14,6 +15,7 @@ VALUE capability_p(VALUE, VALUE name) {
     if (id == rb_intern("virtual_clock") || id == rb_intern("substitute"))
         return backend().has_virtual_clock() ? Qtrue : Qfalse;
     if (id == rb_intern("simulated_processes")) return backend().has_simulated_processes() ? Qtrue : Qfalse;
+    if (id == rb_intern("monitor_layout")) return monitors_configurable() ? Qtrue : Qfalse;
     rb_raise(rb_eArgError, "unknown capability");
 }
 

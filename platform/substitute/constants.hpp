@@ -744,3 +744,7 @@
 #define MIIM_STRING 0x00000040
 #define MIIM_BITMAP 0x00000080
 #define MIIM_FTYPE 0x00000100
+// ---- Dialog boxes: the command of a dialog's Cancel button.
+#define IDOK 1
+#define IDCANCEL 2
+#define BN_CLICKED 0

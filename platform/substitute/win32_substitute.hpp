@@ -22,3 +22,7 @@
 
 // advapi32: the registry.
 #include "registry.hpp"
+
+// user32 monitors, and gdi32: device contexts, brushes and pixels.
+#include "monitor.hpp"
+#include "gdi.hpp"

@@ -84,7 +84,7 @@ class MainWindowEventsTest < Minitest::Test
     h = bottom - top
     observing(o) do
       K.drag_window(main, 30, 20)
-      # Smaller: a frame may not grow past the screen.
+      # Smaller: a frame may not grow past the screen (Wine's is 1024x768).
       K.size_window(main, K::WMSZ_BOTTOMRIGHT, -40, -10)
     end
     assert_equal [[:swo_on_enter_size_move, left, top, w, h],
