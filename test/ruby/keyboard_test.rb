@@ -123,10 +123,22 @@ class KeyboardTest < Minitest::Test
   end
 
   def test_synthetic_mouse_and_hardware_input
-    # The wheel goes to the window with the keyboard focus, wherever the pointer is.
+    # The pointer is put over the viewport, a child of the focused main
+    # window: Win32 documents the wheel as going to the focus window, Wine
+    # gives it to the window under the pointer, whose default procedure hands
+    # it on to its parent. Either way main hears it once, with the pointer's
+    # screen position.
+    viewport = desktop.viewport
+    x, y = K.client_to_screen(viewport, 20, 20)
+    assert_equal 1, KB.send_mouse_input(*normalised(x, y), 0, K::MOUSEEVENTF_MOVE | K::MOUSEEVENTF_ABSOLUTE, 0)
+    K::Input.settle
+    K.clear_messages(main)
+    K.clear_messages(viewport)
     assert_equal 1, KB.send_mouse_input(0, 0, 120, K::MOUSEEVENTF_WHEEL, 0)
     K::Input.settle
-    assert_equal [120], reached(main, K::WM_MOUSEWHEEL).map { |_, wp, _| (wp >> 16) & 0xFFFF }
+    assert_equal [[120, (y << 16) | x]], reached(main, K::WM_MOUSEWHEEL).map { |_, wp, lp| [(wp >> 16) & 0xFFFF, lp] }
+    # The substitute follows the documented rule: the viewport is passed over.
+    assert_empty reached(viewport, K::WM_MOUSEWHEEL) if K.capability?(:substitute)
 
     sent = KB.send_hardware_input(K::WM_USER + 7, 1, 2)
     skip "Wine does not take hardware input records" if sent.zero? && !K.capability?(:substitute)
@@ -141,5 +153,14 @@ class KeyboardTest < Minitest::Test
     assert_raises(RangeError) { KB.send_hardware_input(2**32, 0, 0) }
     assert_raises(RangeError) { KB.send_keyboard_input(0, 0, -2**31 - 1, 0) }
     assert_raises(ArgumentError) { KB.send_keyboard_input(65, 0, 0) }
+  end
+
+  private
+
+  # A screen point as an absolute mouse position (0 to 65535 across the
+  # screen), rounded up so that it maps back to the same pixel.
+  def normalised(x, y)
+    left, top, right, bottom = K.rect(K.desktop_window)
+    [((x - left) * 65_536 + right - left - 1) / (right - left), ((y - top) * 65_536 + bottom - top - 1) / (bottom - top)]
   end
 end

@@ -74,6 +74,31 @@ class MenuTest < Minitest::Test
     assert_raises(ArgumentError) { M.get_commands }
     assert_raises(RangeError) { M.get_item_id(@menu, 2**31) }
     assert_raises(TypeError) { M.get_item_string_by_pos(@menu, "0") }
-    assert_equal true, M.end
+  end
+
+  SC_KEYMENU = 0xF100
+
+  # The main window's menu bar is tracked as when the user presses Alt; the
+  # observer told the menu loop has begun ends it, and the loop is left with
+  # no command. With no menu open Win32 documents a nonzero answer as well,
+  # which the substitute gives; Wine answers 0 there until a menu has been
+  # ended, so only the substitute is held to it.
+  def test_end_closes_the_menu_being_tracked
+    idle = M.end
+    K.capability?(:substitute) ? assert_equal(true, idle) : assert_includes([true, false], idle)
+    ends = []
+    o = Recorder.new(:swo_on_enter_menu, :swo_on_exit_menu) do |event|
+      ends << M.end if event == :swo_on_enter_menu
+      nil
+    end
+    K.clear_messages(main)
+    observing(o) do
+      K.send_message(main, K::WM_SYSCOMMAND, SC_KEYMENU, 0)
+      run_posts
+    end
+    assert_equal [true], ends
+    assert_equal %i[swo_on_enter_menu swo_on_exit_menu], o.events
+    assert_equal 1, reached(main, K::WM_EXITMENULOOP).size
+    assert_empty reached(main, K::WM_COMMAND)
   end
 end
