@@ -184,6 +184,7 @@ struct ProcessRec {
     std::u16string exe;
     bool simulated = false;
     std::vector<DWORD> threads;  // simulated threads; the first is the primary one
+    DWORD denied_access = 0;     // rights OpenProcess refuses (ERROR_ACCESS_DENIED)
 };
 
 struct KernelObject {

@@ -18,3 +18,7 @@
 
 // advapi32: the registry.
 #include "registry.hpp"
+
+// kernel32: the module names and the memory of a process.
+#include "modules.hpp"
+#include "process_memory.hpp"
