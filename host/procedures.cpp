@@ -12,6 +12,7 @@
 #include "core/text.hpp"
 #include "host/integration.hpp"
 #include "host/observers.hpp"
+#include "host/user_messages.hpp"
 
 namespace kv::sketchup {
 
@@ -19,8 +20,6 @@ IntegrationState state;
 
 namespace {
 
-constexpr UINT kUserMessageFirst = 0x5000;
-constexpr UINT kUserMessageLast = 0x5FFF;
 constexpr WORD kIgnoredCommand = 24214;  // the host sends it to itself constantly
 constexpr UINT_PTR kContainerEmptiedTimer = 5100;
 constexpr UINT_PTR kContainerFilledTimer = 5110;
@@ -218,10 +217,8 @@ LRESULT CALLBACK main_window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (interest.window_events) on_main_window_rect(Event::exit_size_move, h);
             break;
         default:
-            if (msg >= kUserMessageFirst && msg <= kUserMessageLast) {
-                // User messages from other hosts: delivered with the user
-                // message topic.
-            }
+            // User messages from other hosts (or this one), passed on afterwards.
+            if (msg >= kUserMessageFirst && msg <= kUserMessageLast) deliver_user_message(msg, wp, lp);
             break;
     }
     return pass_on(next, h, msg, wp, lp);

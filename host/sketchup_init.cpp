@@ -6,6 +6,7 @@
 #include "host/integration.hpp"
 #include "host/observers.hpp"
 #include "host/queries.hpp"
+#include "host/user_messages.hpp"
 
 namespace kv {
 
@@ -15,6 +16,7 @@ void init_sketchup(VALUE mKavro) {
     VALUE mSketchup = rb_define_module_under(mKavro, "Sketchup");
     sketchup::define_observer_functions(mSketchup);
     sketchup::define_query_functions(mSketchup);
+    sketchup::define_user_message_functions(mSketchup);
 }
 
 }  // namespace kv

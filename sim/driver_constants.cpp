@@ -166,6 +166,9 @@ const Constant kConstants[] = {
     KV_C(MF_POPUP),
     KV_C(MF_SEPARATOR),
     KV_C(MF_BYPOSITION),
+    // Process access rights.
+    KV_C(PROCESS_VM_READ),
+    KV_C(PROCESS_QUERY_INFORMATION),
 };
 #undef KV_C
 
