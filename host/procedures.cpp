@@ -11,6 +11,7 @@
 #include "core/protect.hpp"
 #include "core/text.hpp"
 #include "host/integration.hpp"
+#include "host/message_boxes.hpp"
 #include "host/observers.hpp"
 #include "host/user_messages.hpp"
 
@@ -460,14 +461,19 @@ LRESULT CALLBACK container_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 // ---- Teardown
 
+// The critical section goes last: the observers told of the end may still
+// show message boxes, and a box closing meanwhile must find it alive or
+// find nothing pending at all.
 void teardown() {
     state.torn_down = true;
     notify_all(Event::quit, 0, nullptr);
     release_observer_list();
+    release_message_boxes();
     if (catalogue.main_window && state.saved.main)
         SetWindowLongPtrW(catalogue.main_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state.saved.main));
     interest = Interest{};
     undo_on_demand_subclassing();
+    delete_message_box_lock();
 }
 
 unsigned initial_window_state(HWND h) {
@@ -529,6 +535,7 @@ void start_integration() {
     find_viewport();
     if (main) install(main, main_window_proc, &state.saved.main);
     create_observer_list();
+    start_message_boxes();
 }
 
 }  // namespace kv::sketchup

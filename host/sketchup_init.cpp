@@ -4,6 +4,7 @@
 #include "core/modules.hpp"
 #include "host/catalogue.hpp"
 #include "host/integration.hpp"
+#include "host/message_boxes.hpp"
 #include "host/observers.hpp"
 #include "host/queries.hpp"
 #include "host/user_messages.hpp"
@@ -17,6 +18,7 @@ void init_sketchup(VALUE mKavro) {
     sketchup::define_observer_functions(mSketchup);
     sketchup::define_query_functions(mSketchup);
     sketchup::define_user_message_functions(mSketchup);
+    sketchup::define_message_box_functions(mSketchup);
 }
 
 }  // namespace kv

@@ -191,6 +191,7 @@ struct KernelObject {
     DWORD pid = 0;  // process handles: the process
     DWORD tid = 0;  // thread handles: the thread
     DWORD access = 0;
+    std::shared_ptr<void> thread;  // thread handles of CreateThread: what the thread shares (threads.cpp)
 };
 
 struct Timer {
