@@ -6,6 +6,7 @@
 //   deny_process_access(pid, rights): OpenProcess refuses those rights from now on (0: none)
 #include "core/define.hpp"
 #include "driver.hpp"
+#include "screen_control.hpp"
 
 namespace kv::sim {
 namespace {
@@ -15,6 +16,7 @@ VALUE capability_p(VALUE, VALUE name) {
     if (id == rb_intern("virtual_clock") || id == rb_intern("substitute"))
         return backend().has_virtual_clock() ? Qtrue : Qfalse;
     if (id == rb_intern("simulated_processes")) return backend().has_simulated_processes() ? Qtrue : Qfalse;
+    if (id == rb_intern("monitor_layout")) return monitors_configurable() ? Qtrue : Qfalse;
     rb_raise(rb_eArgError, "unknown capability");
 }
 

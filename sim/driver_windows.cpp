@@ -130,14 +130,6 @@ VALUE show_window(VALUE, VALUE h, VALUE cmd) {
     return as_owner(hwnd, [&] { return ShowWindow(hwnd, c); }) ? Qtrue : Qfalse;
 }
 
-// Moves and sizes a window as its own code would (MoveWindow); x and y in
-// its parent's client coordinates.
-VALUE move_window(VALUE, VALUE h, VALUE x, VALUE y, VALUE width, VALUE height) {
-    HWND hwnd = window_arg(h);
-    const int left = int_arg(x), top = int_arg(y), w = int_arg(width), ht = int_arg(height);
-    return as_owner(hwnd, [&] { return MoveWindow(hwnd, left, top, w, ht, TRUE); }) ? Qtrue : Qfalse;
-}
-
 VALUE is_window(VALUE, VALUE h) { return IsWindow(window_arg(h)) ? Qtrue : Qfalse; }
 
 VALUE class_name(VALUE, VALUE h) {
@@ -216,6 +208,14 @@ VALUE screen_to_client(VALUE, VALUE h, VALUE x, VALUE y) { return map_point(h, x
 
 VALUE is_visible(VALUE, VALUE h) { return IsWindowVisible(window_arg(h)) ? Qtrue : Qfalse; }
 
+// Puts a window at (x, y), parent-client coordinates, with a size, as its
+// own code would (MoveWindow).
+VALUE move_window(VALUE, VALUE h, VALUE x, VALUE y, VALUE width, VALUE height) {
+    HWND hwnd = window_arg(h);
+    const int px = int_arg(x), py = int_arg(y), w = int_arg(width), hh = int_arg(height);
+    return as_owner(hwnd, [&] { return MoveWindow(hwnd, px, py, w, hh, TRUE); }) ? Qtrue : Qfalse;
+}
+
 VALUE thread_process(VALUE, VALUE h) {
     DWORD pid = 0;
     DWORD tid = GetWindowThreadProcessId(window_arg(h), &pid);
@@ -237,7 +237,6 @@ const Function kFunctions[] = {
     fn<-1>("create_window", create_window),
     fn<1>("destroy_window", destroy_window),
     fn<2>("show_window", show_window),
-    fn<5>("move_window", move_window),
     fn<1>("window?", is_window),
     fn<1>("class_name", class_name),
     fn<1>("text", text),
@@ -250,6 +249,7 @@ const Function kFunctions[] = {
     fn<1>("rect", rect),
     fn<1>("client_rect", client_rect),
     fn<1>("visible?", is_visible),
+    fn<5>("move_window", move_window),
     fn<3>("client_to_screen", client_to_screen),
     fn<3>("screen_to_client", screen_to_client),
     fn<1>("thread_process", thread_process),

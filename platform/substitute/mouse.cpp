@@ -120,8 +120,9 @@ void check_leave() {
 // The pointer moves, within the screen (lock held).
 void move_pointer(POINT p) {
     State& s = st();
-    p.x = std::max(0, std::min(p.x, static_cast<LONG>(s.screen_cx - 1)));
-    p.y = std::max(0, std::min(p.y, static_cast<LONG>(s.screen_cy - 1)));
+    const RECT screen = virtual_screen();
+    p.x = std::max(screen.left, std::min(p.x, screen.right - 1));
+    p.y = std::max(screen.top, std::min(p.y, screen.bottom - 1));
     if (p.x == s.cursor.x && p.y == s.cursor.y) return;
     s.cursor = p;
     bool captured;
