@@ -13,6 +13,7 @@
 #include "core/text.hpp"
 #include "core/window_search.hpp"
 #include "host/catalogue.hpp"
+#include "host/layout.hpp"
 #include "host/queries.hpp"
 
 namespace kv::sketchup {
@@ -184,6 +185,11 @@ VALUE set_caption(VALUE, VALUE text) {
     return bool_result(done);
 }
 
+// The host lays its frame out again. Without a host main window there is
+// nothing to lay out: false, where the send to no window would read as the
+// host's 0.
+VALUE refresh(VALUE) { return IsWindow(catalogue.main_window) && refresh_layout() ? Qtrue : Qfalse; }
+
 // The host decides whether it closes; without a host main window nothing
 // was asked, so the answer is false.
 VALUE close(VALUE) {
@@ -226,6 +232,7 @@ const Function kWindowFunctions[] = {
     fn<-1>("find_child_window_by_class_name", find_child_window_by_class_name),
     fn<0>("get_caption", get_caption),
     fn<1>("set_caption", set_caption),
+    fn<0>("refresh", refresh),
     fn<0>("close", close),
 };
 

@@ -106,7 +106,7 @@ class HostQueriesTest < Minitest::Test
       [[longer.downcase, false, false], main],
       [["SketchUp", false], nil], # a part of the caption is no match
     ]
-    cases.each { |args, expected| assert_equal expected, S.find_window_by_caption(*args), args.inspect }
+    cases.each { |args, expected| assert_same expected, S.find_window_by_caption(*args), args.inspect }
 
     # A window of the host without a caption, ahead of the frame in the
     # enumeration, is no partial match for any text.
@@ -169,6 +169,13 @@ class HostQueriesTest < Minitest::Test
     S.set_caption(before)
   end
 
+  def test_refresh_lays_the_frame_out_again
+    K.clear_messages(main)
+    assert_equal true, S.refresh
+    assert_equal 1, reached(main, K::WM_SIZE).size
+    assert_equal 0, K.style(main) & K::WS_DISABLED, "the frame takes input again"
+  end
+
   # The host decides; the desktop's frame closes when asked, which ends the
   # integration, so this runs in a process of its own.
   def test_close_asks_the_host_to_close
@@ -193,11 +200,11 @@ class HostQueriesTest < Minitest::Test
       require "#{KavroTest::EXTENSION}"
       S = KAVRO::Sketchup
       p [S.get_viewport_rect, S.get_viewport_origin, S.get_viewport_size, S.get_viewport_center]
-      p [S.get_caption, S.set_caption("x"), S.close, S.is_main_window_active?]
+      p [S.get_caption, S.set_caption("x"), S.close, S.is_main_window_active?, S.refresh]
       p [S.find_window_by_caption("x"), S.get_executable_name == File.basename(RbConfig.ruby)]
     RUBY
     out, err, ok = KavroTest.ruby(code)
     assert ok, err
-    assert_equal "[nil, nil, nil, nil]\n[nil, false, false, false]\n[nil, true]\n", out
+    assert_equal "[nil, nil, nil, nil]\n[nil, false, false, false, false]\n[nil, true]\n", out
   end
 end
