@@ -6,7 +6,7 @@ JOBS ?= 2
 RUBY ?= ruby
 
 # Debian packages the build and the tests need.
-DEB_PACKAGES := ruby ruby-dev ruby-minitest cmake make g++ pkg-config libgtest-dev libgmock-dev binutils clang-14 libclang-rt-14-dev
+DEB_PACKAGES := ruby ruby-dev ruby-minitest cmake make g++ pkg-config libgtest-dev libgmock-dev binutils clang-14 libclang-rt-14-dev libjpeg62-turbo-dev libjpeg-turbo-progs
 
 .PHONY: all deps build test demo clean
 

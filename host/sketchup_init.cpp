@@ -9,6 +9,7 @@
 #include "host/observers.hpp"
 #include "host/queries.hpp"
 #include "host/secondary_windows.hpp"
+#include "host/snapshot.hpp"
 #include "host/user_messages.hpp"
 #include "host/window_state.hpp"
 
@@ -22,6 +23,7 @@ void init_sketchup(VALUE mKavro) {
     sketchup::define_query_functions(mSketchup);
     sketchup::define_user_message_functions(mSketchup);
     sketchup::define_message_box_functions(mSketchup);
+    sketchup::define_snapshot_functions(mSketchup);
     sketchup::define_window_state_functions(mSketchup);
     sketchup::define_bar_functions(mSketchup);
     sketchup::define_dialog_functions(mSketchup);

@@ -25,6 +25,7 @@ KV_EXPORT void Init_kavro_sim(void) {
     kv::sim::define_registry(g_module);
     kv::sim::define_user_messages(g_module);
     kv::sim::define_message_boxes(g_module);
+    kv::sim::define_images(g_module);
     kv::sim::define_screen(g_module);
     kv::sim::define_host(g_module);
 

@@ -69,6 +69,7 @@ void define_midi(VALUE module);       // MIDI output devices and what they recei
 void define_registry(VALUE module);   // registry keys and values, REG_ types
 void define_user_messages(VALUE module);  // user message records by hand, windows that record them
 void define_message_boxes(VALUE module);  // open message boxes and answering them
+void define_images(VALUE module);          // GDI+, painting known pixels, JPEG files read back
 void define_screen(VALUE module);     // monitors and the pixels windows show
 void define_host(VALUE module);       // what the simulated host does with its windows
 
