@@ -3,6 +3,7 @@
 #include "bitmap.hpp"
 
 #include <map>
+#include <mutex>
 
 #include "surface.hpp"
 
@@ -42,11 +43,60 @@ std::shared_ptr<Surface> surface_of(HGDIOBJ h) {
     return o && o->kind == GdiObject::Kind::bitmap ? o->surface : nullptr;
 }
 
+// Bitmaps come and go in pairs of calls (a capture makes one, copies it
+// and deletes it): the pixel blocks of the last few deleted ones are kept
+// for the next, so a large bitmap costs no fresh pages each time.
+constexpr size_t kKeptSurfaces = 2;
+std::mutex g_kept_mutex;
+std::vector<Surface*>& kept_surfaces() {
+    static auto* kept = new std::vector<Surface*>();
+    return *kept;
+}
+
+void keep_or_free(Surface* s) {
+    {
+        std::lock_guard<std::mutex> lk(g_kept_mutex);
+        auto& kept = kept_surfaces();
+        if (kept.size() < kKeptSurfaces && s->pixels.capacity() > 4096) {
+            try {
+                kept.push_back(s);
+                return;
+            } catch (...) {
+            }
+        }
+    }
+    delete s;
+}
+
+// A surface of cx × cy black pixels, in a kept pixel block when one is large
+// enough.
+std::shared_ptr<Surface> black_surface(int cx, int cy) {
+    const size_t n = static_cast<size_t>(cx) * static_cast<size_t>(cy);
+    Surface* s = nullptr;
+    {
+        std::lock_guard<std::mutex> lk(g_kept_mutex);
+        auto& kept = kept_surfaces();
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if ((*it)->pixels.capacity() >= n) {
+                s = *it;
+                kept.erase(it);
+                break;
+            }
+        }
+    }
+    std::unique_ptr<Surface> owned(s ? s : new Surface);
+    owned->pixels.assign(n, 0);
+    owned->width = cx;
+    owned->height = cy;
+    std::shared_ptr<Surface> shared(owned.get(), keep_or_free);
+    owned.release();
+    return shared;
+}
+
 HGDIOBJ new_bitmap(int cx, int cy) {
     GdiObject bitmap;
     bitmap.kind = GdiObject::Kind::bitmap;
-    bitmap.surface = std::make_shared<Surface>();
-    bitmap.surface->resize(cx, cy);
+    bitmap.surface = black_surface(cx, cy);
     return add_object(bitmap);
 }
 
@@ -158,12 +208,16 @@ extern "C" BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, i
         const int w = target.right - target.left;
         if (w <= 0) return TRUE;
         const int h = target.bottom - target.top;
-        // Read whole before writing, so a copy within one surface may overlap.
-        std::vector<uint32_t> block(static_cast<size_t>(w) * static_cast<size_t>(h));
-        for (int r = 0; r < h; ++r) {
-            const uint32_t* in = &from.surface->at(static_cast<int>(target.left - dx), static_cast<int>(target.top + r - dy));
-            std::copy(in, in + w, block.begin() + static_cast<long>(r) * w);
+        const auto source_row = [&](int r) {
+            return &from.surface->at(static_cast<int>(target.left - dx), static_cast<int>(target.top + r - dy));
+        };
+        if (to.surface != from.surface) {
+            for (int r = 0; r < h; ++r) std::copy(source_row(r), source_row(r) + w, &to.surface->at(target.left, target.top + r));
+            return TRUE;
         }
+        // Within one surface the rectangles may overlap: read whole before writing.
+        std::vector<uint32_t> block(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int r = 0; r < h; ++r) std::copy(source_row(r), source_row(r) + w, block.begin() + static_cast<long>(r) * w);
         for (int r = 0; r < h; ++r)
             std::copy(block.begin() + static_cast<long>(r) * w, block.begin() + static_cast<long>(r + 1) * w,
                       &to.surface->at(target.left, target.top + r));

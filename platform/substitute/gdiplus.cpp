@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -28,6 +29,45 @@ struct Image : GpBitmap {
     int height = 0;
     std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows from the top
 };
+
+// The pixel blocks of the last few disposed images, kept for the next ones
+// (guarded by the GDI+ mutex): a capture makes and disposes a large image
+// each time, and fresh pages cost more than the copy into them.
+constexpr size_t kKeptBlocks = 2;
+std::vector<std::vector<uint32_t>>& kept_blocks() {
+    static auto* kept = new std::vector<std::vector<uint32_t>>();
+    return *kept;
+}
+
+// An image of w × h pixels, their values left to the caller.
+std::unique_ptr<Image> new_image(int w, int h) {
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    auto image = std::make_unique<Image>();
+    auto& kept = kept_blocks();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->capacity() >= n) {
+            image->pixels.swap(*it);
+            kept.erase(it);
+            break;
+        }
+    }
+    image->pixels.resize(n);
+    image->width = w;
+    image->height = h;
+    return image;
+}
+
+void dispose(Image* image) {
+    auto& kept = kept_blocks();
+    if (kept.size() < kKeptBlocks && image->pixels.capacity() > 4096) {
+        try {
+            kept.emplace_back();
+            kept.back().swap(image->pixels);
+        } catch (...) {
+        }
+    }
+    delete image;
+}
 
 struct Gdiplus {
     std::mutex m;
@@ -178,15 +218,14 @@ extern "C" void GdiplusShutdown(ULONG_PTR token) {
 extern "C" GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP bitmap, HPALETTE, GpBitmap** out) {
     return gdip([&]() -> GpStatus {
         if (!out) return InvalidParameter;
-        auto image = std::make_unique<Image>();
+        std::unique_ptr<Image> image;
         {
             Lock lk(st().m);
             int w = 0, h = 0;
             const unsigned* pixels = nullptr;
             if (!bitmap_pixels(bitmap, &w, &h, &pixels)) return InvalidParameter;
-            image->width = w;
-            image->height = h;
-            image->pixels.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h));
+            image = new_image(w, h);
+            std::copy(pixels, pixels + image->pixels.size(), image->pixels.begin());
         }
         gdiplus().images.insert(image.get());
         *out = image.release();
@@ -219,10 +258,7 @@ extern "C" GpStatus GdipCloneBitmapAreaI(INT x, INT y, INT width, INT height, Pi
         if (!s || !out || x < 0 || y < 0 || width <= 0 || height <= 0 || int64_t{x} + width > s->width ||
             int64_t{y} + height > s->height)
             return InvalidParameter;
-        auto crop = std::make_unique<Image>();
-        crop->width = width;
-        crop->height = height;
-        crop->pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        auto crop = new_image(width, height);
         for (int r = 0; r < height; ++r) {
             const uint32_t* in = &s->pixels[static_cast<size_t>(y + r) * static_cast<size_t>(s->width) + x];
             std::copy(in, in + width, crop->pixels.begin() + static_cast<long>(r) * width);
@@ -238,7 +274,7 @@ extern "C" GpStatus GdipDisposeImage(GpImage* image) {
         Image* i = image_of(image);
         if (!i) return InvalidParameter;
         gdiplus().images.erase(image);
-        delete i;
+        dispose(i);
         return Ok;
     });
 }
