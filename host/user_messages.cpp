@@ -198,6 +198,8 @@ bool is_host_executable(HWND w) {
     WCHAR name[20];
     const DWORD n = K32GetModuleBaseNameW(process, nullptr, name, 20);
     CloseHandle(process);
+    // A name that fills the buffer may come without its terminator.
+    name[n < 20 ? n : 19] = 0;
     return n > 0 && StrCmpW(name, KV_TEXT("SketchUp.exe")) == 0;
 }
 

@@ -151,11 +151,12 @@ extern "C" HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
     return entry(static_cast<HBITMAP>(nullptr), [&]() -> HBITMAP {
         Lock lk(st().m);
         // 32-bit pixels: at most 2^31 bytes, as one GDI bitmap.
-        if (!find_dc(hdc) || cx <= 0 || cy <= 0 || static_cast<int64_t>(cx) * cy > (int64_t{1} << 29)) {
+        if (!find_dc(hdc) || cx < 0 || cy < 0 || static_cast<int64_t>(cx) * cy > (int64_t{1} << 29)) {
             set_error(ERROR_INVALID_PARAMETER);
             return nullptr;
         }
-        HGDIOBJ h = new_bitmap(cx, cy);
+        // An empty size gives a bitmap of one pixel.
+        HGDIOBJ h = cx == 0 || cy == 0 ? new_bitmap(1, 1) : new_bitmap(cx, cy);
         if (!h) set_error(ERROR_NOT_ENOUGH_MEMORY);
         return static_cast<HBITMAP>(h);
     });

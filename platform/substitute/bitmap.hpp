@@ -20,8 +20,9 @@ extern "C" {
 // A memory context with a 1×1 bitmap of its own selected; hdc may be NULL
 // (the screen) or any context. NULL for a handle that is no context.
 HDC CreateCompatibleDC(HDC hdc);
-// A bitmap of cx × cy black pixels; NULL with ERROR_INVALID_PARAMETER for
-// no context, a size of 0 or below, or one too large to hold.
+// A bitmap of cx × cy black pixels (1 × 1 when either is 0); NULL with
+// ERROR_INVALID_PARAMETER for no context, a negative size, or one too large
+// to hold.
 HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
 // Selects a bitmap into a memory context and answers the one selected
 // before; NULL for what is no memory context or no bitmap, or for a bitmap

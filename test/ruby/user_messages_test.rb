@@ -151,6 +151,8 @@ class UserMessagesTest < Minitest::Test
       "sender gone" => [head(0), { sender: gone }],
       "no sender" => [head(0), { sender: nil }],
     }
+    # Wine reads pages of PAGE_NOACCESS, so a guard page stops no read there.
+    records.reject! { |_, (_, options)| options&.key?(:guard) } unless K.capability?(:substitute)
     got = heard do
       records.each_value do |bytes, options|
         K.send_user_record(main, 5, bytes, **{ sender: sender }.merge(options || {}))

@@ -7,8 +7,9 @@ require "observer_support"
 class ViewportSnapshotTest < Minitest::Test
   include ObserverSupport
 
-  BLOCK = 20
-  # JPEG is lossy: colours in the middle of a flat block stay this close.
+  BLOCK = 32
+  # JPEG is lossy: colours in the middle of a flat block stay this close
+  # (blocks of two 16-pixel units, so their middles lie in flat units).
   TOLERANCE = 24
 
   def setup

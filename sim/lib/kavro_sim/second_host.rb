@@ -87,7 +87,11 @@ module KavroSim
       @pid = Process.spawn(env, exe, "--disable-gems", "-I#{build}", "-I#{lib}",
                            File.join(__dir__, "second_host_main.rb"), out: writer, err: File::NULL, in: File::NULL)
       writer.close
-      line = reader.wait_readable(START_SECONDS) && reader.gets
+      # A thread waits for the line: pipes cannot be waited on with a
+      # timeout everywhere.
+      line = nil
+      waiter = Thread.new { line = reader.gets }
+      waiter.join(START_SECONDS) || waiter.kill
       reader.close
       raise "the second host did not start" unless line =~ /\Ahost (\d+) (\d+)/
 

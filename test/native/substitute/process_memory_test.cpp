@@ -76,6 +76,13 @@ TEST_F(ProcessMemory, AShortBufferGetsTheNameCutAndTerminated) {
     const DWORD m = K32GetModuleBaseNameW(self, nullptr, name, 256);
     ASSERT_GT(m, 3u);
     const DWORD k = K32GetModuleBaseNameW(self, nullptr, cut, 4);
+    if (running_on_wine()) {
+        // Wine fills the buffer and leaves the terminator out: callers must
+        // not count on it.
+        EXPECT_EQ(4u, k);
+        EXPECT_EQ(u16(name).substr(0, 4), std::u16string(reinterpret_cast<const char16_t*>(cut), 4));
+        return;
+    }
     EXPECT_EQ(3u, k);
     EXPECT_EQ(u16(name).substr(0, 3), u16(cut));
 }
@@ -98,13 +105,12 @@ TEST_F(ProcessMemory, ARangeReachingAnUnreadablePageIsAPartialCopy) {
     std::memset(p + kPage - 8, 'a', 8);
     char target[16] = {};
     SIZE_T read = 12345;
+    // Wine reads its own pages past their protection.
+    if (running_on_wine()) GTEST_SKIP() << "Wine reads pages of PAGE_NOACCESS";
     SetLastError(0);
     EXPECT_FALSE(ReadProcessMemory(self, p + kPage - 8, target, 16, &read));
     EXPECT_EQ(static_cast<DWORD>(ERROR_PARTIAL_COPY), GetLastError());
-    if (!running_on_wine()) {
-        EXPECT_EQ(8u, read);  // Wine reports nothing read
-    }
-    EXPECT_LE(read, 8u);
+    EXPECT_EQ(8u, read);
 
     // The readable part alone reads; so does the page once it may be read.
     EXPECT_TRUE(ReadProcessMemory(self, p + kPage - 8, target, 8, &read));
@@ -120,7 +126,8 @@ TEST_F(ProcessMemory, ABadAddressNeverCrashes) {
     SIZE_T read = 1;
     SetLastError(0);
     EXPECT_FALSE(ReadProcessMemory(self, reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(0x10)), target, 8, &read));
-    EXPECT_EQ(static_cast<DWORD>(ERROR_PARTIAL_COPY), GetLastError());
+    // Wine says ERROR_NOACCESS where Windows says ERROR_PARTIAL_COPY.
+    EXPECT_EQ(static_cast<DWORD>(running_on_wine() ? ERROR_NOACCESS : ERROR_PARTIAL_COPY), GetLastError());
     EXPECT_EQ(0u, read);
 }
 
