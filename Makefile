@@ -6,7 +6,7 @@ JOBS ?= 2
 RUBY ?= ruby
 
 # Debian packages the build and the tests need.
-DEB_PACKAGES := ruby ruby-dev ruby-minitest cmake make g++ pkg-config libgtest-dev libgmock-dev binutils clang-14 libclang-rt-14-dev
+DEB_PACKAGES := ruby ruby-dev ruby-minitest cmake make g++ pkg-config libgtest-dev libgmock-dev binutils clang-14 libclang-rt-14-dev libjpeg62-turbo-dev libjpeg-turbo-progs
 
 .PHONY: all deps build test demo clean docs
 
@@ -24,7 +24,7 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
-DEMOS := examples/demo.rb examples/observers.rb examples/model_tools.rb examples/settings.rb examples/keys.rb examples/clean_screen.rb
+DEMOS := examples/demo.rb examples/observers.rb examples/model_tools.rb examples/settings.rb examples/keys.rb examples/clean_screen.rb examples/two_hosts.rb
 
 demo: build
 	@for demo in $(DEMOS); do echo "== $$demo"; $(RUBY) -I$(BUILD_DIR) -Isim/lib $$demo || exit 1; done

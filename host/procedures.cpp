@@ -12,10 +12,12 @@
 #include "core/text.hpp"
 #include "host/integration.hpp"
 #include "host/keyboard_hooks.hpp"
+#include "host/message_boxes.hpp"
 #include "host/observers.hpp"
 #include "host/shortcuts.hpp"
 #include "host/registry_repair.hpp"
 #include "host/secondary_windows.hpp"
+#include "host/user_messages.hpp"
 #include "host/window_state.hpp"
 
 namespace kv::sketchup {
@@ -24,8 +26,6 @@ IntegrationState state;
 
 namespace {
 
-constexpr UINT kUserMessageFirst = 0x5000;
-constexpr UINT kUserMessageLast = 0x5FFF;
 constexpr WORD kIgnoredCommand = 24214;  // the host sends it to itself constantly
 constexpr UINT_PTR kContainerEmptiedTimer = 5100;
 constexpr UINT_PTR kContainerFilledTimer = 5110;
@@ -234,10 +234,8 @@ LRESULT CALLBACK main_window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (interest.window_events) on_main_window_rect(Event::exit_size_move, h);
             break;
         default:
-            if (msg >= kUserMessageFirst && msg <= kUserMessageLast) {
-                // User messages from other hosts: delivered with the user
-                // message topic.
-            }
+            // User messages from other hosts (or this one), passed on afterwards.
+            if (msg >= kUserMessageFirst && msg <= kUserMessageLast) deliver_user_message(msg, wp, lp);
             break;
     }
     return pass_on(next, h, msg, wp, lp);
@@ -479,10 +477,14 @@ LRESULT CALLBACK container_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 // ---- Teardown
 
+// The critical section goes last: the observers told of the end may still
+// show message boxes, and a box closing meanwhile must find it alive or
+// find nothing pending at all.
 void teardown() {
     state.torn_down = true;
     notify_all(Event::quit, 0, nullptr);
     release_observer_list();
+    release_message_boxes();
     if (catalogue.main_window && state.saved.main)
         SetWindowLongPtrW(catalogue.main_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state.saved.main));
     interest = Interest{};
@@ -490,6 +492,7 @@ void teardown() {
     remove_keyboard_hooks();
     clear_shortcut_table();
     repair_status_bar_registry();
+    delete_message_box_lock();
 }
 
 unsigned initial_window_state(HWND h) {
@@ -555,6 +558,7 @@ void start_integration() {
     if (main) install(main, main_window_proc, &state.saved.main);
     install_keyboard_hooks();
     create_observer_list();
+    start_message_boxes();
 }
 
 }  // namespace kv::sketchup

@@ -5,10 +5,13 @@
 #include "host/bars.hpp"
 #include "host/catalogue.hpp"
 #include "host/integration.hpp"
+#include "host/message_boxes.hpp"
 #include "host/observers.hpp"
 #include "host/queries.hpp"
 #include "keyboard/key_tables.hpp"
 #include "host/secondary_windows.hpp"
+#include "host/snapshot.hpp"
+#include "host/user_messages.hpp"
 #include "host/window_state.hpp"
 
 namespace kv {
@@ -20,6 +23,9 @@ void init_sketchup(VALUE mKavro) {
     VALUE mSketchup = rb_define_module_under(mKavro, "Sketchup");
     sketchup::define_observer_functions(mSketchup);
     sketchup::define_query_functions(mSketchup);
+    sketchup::define_user_message_functions(mSketchup);
+    sketchup::define_message_box_functions(mSketchup);
+    sketchup::define_snapshot_functions(mSketchup);
     sketchup::define_window_state_functions(mSketchup);
     sketchup::define_bar_functions(mSketchup);
     sketchup::define_dialog_functions(mSketchup);

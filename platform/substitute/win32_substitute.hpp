@@ -23,6 +23,13 @@
 // advapi32: the registry.
 #include "registry.hpp"
 
+// kernel32: the module names and the memory of a process.
+#include "modules.hpp"
+#include "process_memory.hpp"
+// kernel32: threads and critical sections.
+#include "threads.hpp"
+// user32: message boxes.
+#include "message_box.hpp"
 // user32 monitors, and gdi32: device contexts, brushes and pixels.
 #include "monitor.hpp"
 #include "gdi.hpp"

@@ -34,7 +34,7 @@ class StubsTest < Minitest::Test
     walk.call(KAVRO)
   RUBY
 
-  COUNT_ERROR = /\AWrong number of arguments! Expected (?:at least )?\d+(?:\.\.\d+)? arguments\.\z/
+  COUNT_ERROR = /\AWrong number of arguments! Expected (?:at least )?\d+(?:(?:\.\.| or )\d+)? arguments\.\z/
 
   # What the stubs declare: names of modules and classes, and for each
   # function name [required, optional, rest?].
@@ -117,9 +117,12 @@ class StubsTest < Minitest::Test
       calls = []
       calls << required - 1 if required.positive?
       calls << required + optional + 1 unless rest
+      # A function taking either of two counts (its stub: the optional
+      # arguments go together) names both.
+      either = "Wrong number of arguments! Expected #{required} or #{required + optional} arguments." if optional > 1
       calls.each do |count|
         message = count_message(mod, name, count)
-        next if message == expected
+        next if message == expected || (either && message == either)
 
         problems << "#{key} with #{count} arguments: #{message ? message.inspect : "no count error"}, " \
                     "the stub says #{expected.inspect}"

@@ -165,6 +165,8 @@ module KavroSim
     def build
       raise "this desktop is already built" if @main_window
 
+      # The host runs GDI+ from its start (the viewport snapshot needs it).
+      KavroSim.start_gdiplus
       @version = (@requested_version || Host.version || DEFAULT_VERSIONS[@generation])&.to_s
       check_version
       Host.version = @version

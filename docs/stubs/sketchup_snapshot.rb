@@ -10,7 +10,9 @@ module KAVRO
     # @param path [String] the JPEG file
     # @param width [Integer]
     # @param height [Integer]
-    # @return [Boolean] +true+ when the file was written
+    # @return [Boolean] +true+ when the file was written; +false+ without a
+    #   viewport or when any step fails
+    # @raise [ArgumentError] "Wrong number of arguments! Expected 1 or 3 arguments."
     def self.get_viewport_snapshot(path, width = nil, height = nil); end
   end
 end
