@@ -18,3 +18,14 @@
 
 // advapi32: the registry.
 #include "registry.hpp"
+
+// Window services: the cursor's clip rectangle and display counter, the
+// caret, layered windows and icons, input-method contexts (imm32).
+#include "cursor.hpp"
+#include "caret.hpp"
+#include "appearance.hpp"
+#include "imm.hpp"
+
+// The system: its version, its network adapters (iphlpapi), and libraries
+// loaded at run time.
+#include "system.hpp"
