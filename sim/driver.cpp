@@ -23,6 +23,7 @@ KV_EXPORT void Init_kavro_sim(void) {
     kv::sim::define_input(g_module);
     kv::sim::define_midi(g_module);
     kv::sim::define_registry(g_module);
+    kv::sim::define_system(g_module);
 
     rb_require("sketchup");
     rb_require("kavro_sim/desktop");

@@ -67,5 +67,6 @@ void define_constants(VALUE module);  // Win32 constants by name
 void define_input(VALUE module);      // what a user does: dragging, activating, scene tabs
 void define_midi(VALUE module);       // MIDI output devices and what they received (substitute only)
 void define_registry(VALUE module);   // registry keys and values, REG_ types
+void define_system(VALUE module);     // cursor, capture, caret, focus; the version, adapters, timer ids
 
 }  // namespace kv::sim
