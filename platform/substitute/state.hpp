@@ -147,6 +147,10 @@ struct Window {
     // ImmAssociateContext changes it, the default context of its thread.
     bool own_input_context = false;
     HIMC input_context = nullptr;
+    // The minimized and maximized positions SetWindowPlacement gave (the
+    // minimized one with WPF_SETMINPOSITION); -1, -1 until then.
+    POINT min_position{-1, -1};
+    POINT max_position{-1, -1};
     bool is_child() const { return (style & WS_CHILD) != 0; }
 };
 
