@@ -11,7 +11,9 @@
 #include "core/protect.hpp"
 #include "core/text.hpp"
 #include "host/integration.hpp"
+#include "host/message_boxes.hpp"
 #include "host/observers.hpp"
+#include "host/user_messages.hpp"
 
 namespace kv::sketchup {
 
@@ -19,8 +21,6 @@ IntegrationState state;
 
 namespace {
 
-constexpr UINT kUserMessageFirst = 0x5000;
-constexpr UINT kUserMessageLast = 0x5FFF;
 constexpr WORD kIgnoredCommand = 24214;  // the host sends it to itself constantly
 constexpr UINT_PTR kContainerEmptiedTimer = 5100;
 constexpr UINT_PTR kContainerFilledTimer = 5110;
@@ -218,10 +218,8 @@ LRESULT CALLBACK main_window_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (interest.window_events) on_main_window_rect(Event::exit_size_move, h);
             break;
         default:
-            if (msg >= kUserMessageFirst && msg <= kUserMessageLast) {
-                // User messages from other hosts: delivered with the user
-                // message topic.
-            }
+            // User messages from other hosts (or this one), passed on afterwards.
+            if (msg >= kUserMessageFirst && msg <= kUserMessageLast) deliver_user_message(msg, wp, lp);
             break;
     }
     return pass_on(next, h, msg, wp, lp);
@@ -463,14 +461,19 @@ LRESULT CALLBACK container_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 // ---- Teardown
 
+// The critical section goes last: the observers told of the end may still
+// show message boxes, and a box closing meanwhile must find it alive or
+// find nothing pending at all.
 void teardown() {
     state.torn_down = true;
     notify_all(Event::quit, 0, nullptr);
     release_observer_list();
+    release_message_boxes();
     if (catalogue.main_window && state.saved.main)
         SetWindowLongPtrW(catalogue.main_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state.saved.main));
     interest = Interest{};
     undo_on_demand_subclassing();
+    delete_message_box_lock();
 }
 
 unsigned initial_window_state(HWND h) {
@@ -532,6 +535,7 @@ void start_integration() {
     find_viewport();
     if (main) install(main, main_window_proc, &state.saved.main);
     create_observer_list();
+    start_message_boxes();
 }
 
 }  // namespace kv::sketchup

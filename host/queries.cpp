@@ -1,8 +1,17 @@
 // KAVRO::Sketchup: what the catalogue knows of the host process and its
-// windows.
+// windows, the host's executable and registry root, the viewport's
+// geometry, activation, the window searches within the host process, and
+// the main window's caption and closing.
 
+#include <cstdio>
+#include <vector>
+
+#include "core/args.hpp"
 #include "core/define.hpp"
 #include "core/handles.hpp"
+#include "core/host_cache.hpp"
+#include "core/text.hpp"
+#include "core/window_search.hpp"
 #include "host/catalogue.hpp"
 #include "host/queries.hpp"
 
@@ -25,7 +34,165 @@ VALUE get_toolbar_containers(VALUE) {
                                 handle_result(c[3]));
 }
 
-const Function kFunctions[] = {
+// ---- The executable and the registry root
+
+// The host executable's path (or file name) as Win32 gives it, or nothing
+// when the process cannot be opened.
+int executable_text(bool whole_path, WCHAR* out, int capacity) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, catalogue.process_id);
+    if (!process) return -1;
+    const DWORD n = whole_path ? K32GetModuleFileNameExW(process, nullptr, out, static_cast<DWORD>(capacity))
+                               : K32GetModuleBaseNameW(process, nullptr, out, static_cast<DWORD>(capacity));
+    CloseHandle(process);
+    return static_cast<int>(n);
+}
+
+VALUE get_executable_path(VALUE) {
+    WCHAR path[4096];
+    const int n = executable_text(true, path, 4096);
+    if (n <= 0) return Qnil;
+    for (int i = 0; i < n; ++i)
+        if (path[i] == '\\') path[i] = '/';
+    return string_from_counted_utf16(path, n);
+}
+
+VALUE get_executable_name(VALUE) {
+    WCHAR name[256];
+    const int n = executable_text(false, name, 256);
+    return n <= 0 ? Qnil : string_from_counted_utf16(name, n);
+}
+
+// Where the host keeps its settings, by major version: the Google-era keys
+// of versions 5 to 8, then one key per yearly release (23 is SketchUp 2023).
+VALUE get_registry_path(VALUE) {
+    char text[64];
+    const int major = host.major_version;
+    if (major == 5)
+        snprintf(text, sizeof text, "HKEY_CURRENT_USER/Software/Google/Google SketchUp5/");
+    else if (major >= 6 && major <= 8)
+        snprintf(text, sizeof text, "HKEY_CURRENT_USER/Software/Google/SketchUp%d/", major);
+    else
+        snprintf(text, sizeof text, "HKEY_CURRENT_USER/Software/SketchUp/SketchUp 20%d/", major);
+    return string_from_bytes(text);
+}
+
+// ---- The viewport's geometry: nil while there is no viewport window.
+
+VALUE get_viewport_rect(VALUE) {
+    RECT r;
+    if (!viewport_client_rect(&r)) return Qnil;
+    return rb_ary_new_from_args(4, INT2NUM(r.left), INT2NUM(r.top), INT2NUM(r.right), INT2NUM(r.bottom));
+}
+
+VALUE get_viewport_origin(VALUE) {
+    RECT r;
+    if (!viewport_client_rect(&r)) return Qnil;
+    return rb_ary_new_from_args(2, INT2NUM(r.left), INT2NUM(r.top));
+}
+
+VALUE get_viewport_size(VALUE) {
+    RECT r;
+    if (!viewport_client_rect(&r)) return Qnil;
+    return rb_ary_new_from_args(2, INT2NUM(r.right - r.left), INT2NUM(r.bottom - r.top));
+}
+
+// Relative to the viewport's own origin.
+VALUE get_viewport_center(VALUE) {
+    RECT r;
+    if (!viewport_client_rect(&r)) return Qnil;
+    return rb_ary_new_from_args(2, INT2NUM((r.right - r.left) / 2), INT2NUM((r.bottom - r.top) / 2));
+}
+
+// ---- Activation
+
+// With no host main window nothing of the host is active.
+VALUE is_main_window_active(VALUE) {
+    const HWND active = GetActiveWindow();
+    return catalogue.main_window && active == catalogue.main_window ? Qtrue : Qfalse;
+}
+
+VALUE is_active(VALUE) {
+    const HWND active = GetActiveWindow();
+    if (!active) return Qfalse;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(active, &pid);
+    return pid == catalogue.process_id ? Qtrue : Qfalse;
+}
+
+// ---- Window searches within the host process
+
+VALUE find_top_level(int argc, VALUE* argv, bool by_class_name) {
+    check_argc(argc, 1, 3);
+    WideText text = text_arg(argv[0]);
+    WindowSearch search;
+    search.text = text.ptr;
+    search.by_class_name = by_class_name;
+    search.full_match = argc < 2 || arg_flag(argv[1]);
+    search.case_sensitive = argc < 3 || arg_flag(argv[2]);
+    search.only_process = catalogue.process_id;
+    VALUE found = handle_result(find_top_level_window(search));
+    RB_GC_GUARD(text.holder);
+    return found;
+}
+
+VALUE find_child(int argc, VALUE* argv, bool by_class_name) {
+    check_argc(argc, 2, 5);
+    HWND parent = window_arg(argv[0], true);
+    WideText text = text_arg(argv[1]);
+    const bool descendants = argc >= 3 && arg_flag(argv[2]);
+    WindowSearch search;
+    search.text = text.ptr;
+    search.by_class_name = by_class_name;
+    search.full_match = argc < 4 || arg_flag(argv[3]);
+    search.case_sensitive = argc < 5 || arg_flag(argv[4]);
+    search.only_process = catalogue.process_id;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(parent, &pid);
+    if (!parent || pid != catalogue.process_id) return Qnil;
+    VALUE found = handle_result(find_child_window(search, parent, descendants));
+    RB_GC_GUARD(text.holder);
+    return found;
+}
+
+VALUE find_window_by_caption(int argc, VALUE* argv, VALUE) { return find_top_level(argc, argv, false); }
+VALUE find_window_by_class_name(int argc, VALUE* argv, VALUE) { return find_top_level(argc, argv, true); }
+VALUE find_child_window_by_caption(int argc, VALUE* argv, VALUE) { return find_child(argc, argv, false); }
+VALUE find_child_window_by_class_name(int argc, VALUE* argv, VALUE) { return find_child(argc, argv, true); }
+
+// ---- The main window's caption and closing
+
+// nil while there is no host main window.
+VALUE get_caption(VALUE) {
+    HWND main = catalogue.main_window;
+    if (!IsWindow(main)) return Qnil;
+    const int length = GetWindowTextLengthW(main);
+    VALUE buffer = rb_str_buf_new((static_cast<long>(length < 0 ? 0 : length) + 1) * 2);
+    auto* units = reinterpret_cast<WCHAR*>(RSTRING_PTR(buffer));
+    if (!units) return Qnil;
+    units[0] = 0;
+    const int n = GetWindowTextW(main, units, (length < 0 ? 0 : length) + 1);
+    units[n > 0 ? n : 0] = 0;
+    VALUE caption = string_from_utf16(units);
+    RB_GC_GUARD(buffer);
+    return caption;
+}
+
+VALUE set_caption(VALUE, VALUE text) {
+    WideText caption = text_arg(text);
+    const BOOL done = SetWindowTextW(catalogue.main_window, caption.ptr);
+    RB_GC_GUARD(caption.holder);
+    return bool_result(done);
+}
+
+// The host decides whether it closes; without a host main window nothing
+// was asked, so the answer is false.
+VALUE close(VALUE) {
+    HWND main = catalogue.main_window;
+    if (!IsWindow(main)) return Qfalse;
+    return SendMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0) == 0 ? Qtrue : Qfalse;
+}
+
+const Function kCatalogueFunctions[] = {
     fn<0>("get_module_handle", get_module_handle),
     fn<0>("get_process_id", get_process_id),
     fn<0>("get_thread_id", get_thread_id),
@@ -37,8 +204,38 @@ const Function kFunctions[] = {
     fn<0>("get_toolbar_containers", get_toolbar_containers),
 };
 
+const Function kProcessFunctions[] = {
+    fn<0>("get_executable_path", get_executable_path),
+    fn<0>("get_executable_name", get_executable_name),
+    fn<0>("get_registry_path", get_registry_path),
+};
+
+const Function kViewportFunctions[] = {
+    fn<0>("get_viewport_rect", get_viewport_rect),
+    fn<0>("get_viewport_origin", get_viewport_origin),
+    fn<0>("get_viewport_size", get_viewport_size),
+    fn<0>("get_viewport_center", get_viewport_center),
+};
+
+const Function kWindowFunctions[] = {
+    fn<0>("is_main_window_active?", is_main_window_active),
+    fn<0>("is_active?", is_active),
+    fn<-1>("find_window_by_caption", find_window_by_caption),
+    fn<-1>("find_window_by_class_name", find_window_by_class_name),
+    fn<-1>("find_child_window_by_caption", find_child_window_by_caption),
+    fn<-1>("find_child_window_by_class_name", find_child_window_by_class_name),
+    fn<0>("get_caption", get_caption),
+    fn<1>("set_caption", set_caption),
+    fn<0>("close", close),
+};
+
 }  // namespace
 
-void define_query_functions(VALUE mSketchup) { define_module_functions(mSketchup, kFunctions); }
+void define_query_functions(VALUE mSketchup) {
+    define_module_functions(mSketchup, kCatalogueFunctions);
+    define_module_functions(mSketchup, kProcessFunctions);
+    define_module_functions(mSketchup, kViewportFunctions);
+    define_module_functions(mSketchup, kWindowFunctions);
+}
 
 }  // namespace kv::sketchup

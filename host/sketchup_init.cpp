@@ -4,8 +4,10 @@
 #include "core/modules.hpp"
 #include "host/catalogue.hpp"
 #include "host/integration.hpp"
+#include "host/message_boxes.hpp"
 #include "host/observers.hpp"
 #include "host/queries.hpp"
+#include "host/user_messages.hpp"
 
 namespace kv {
 
@@ -15,6 +17,8 @@ void init_sketchup(VALUE mKavro) {
     VALUE mSketchup = rb_define_module_under(mKavro, "Sketchup");
     sketchup::define_observer_functions(mSketchup);
     sketchup::define_query_functions(mSketchup);
+    sketchup::define_user_message_functions(mSketchup);
+    sketchup::define_message_box_functions(mSketchup);
 }
 
 }  // namespace kv

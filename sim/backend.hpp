@@ -33,6 +33,9 @@ class Backend {
     // the matching end_as; false when that is not possible.
     virtual bool begin_as(uint32_t pid, uint32_t tid) = 0;
     virtual void end_as() = 0;
+    // From now on OpenProcess refuses these rights for the process, as for
+    // a process of another user; false when that is not possible.
+    virtual bool deny_process_access(uint32_t pid, uint32_t rights) = 0;
 };
 
 Backend& backend();

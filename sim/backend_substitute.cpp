@@ -17,6 +17,9 @@ class SubstituteBackend final : public Backend {
     uint32_t primary_thread(uint32_t pid) override { return kvsub_primary_thread(pid); }
     bool begin_as(uint32_t pid, uint32_t tid) override { return kvsub_push_identity(pid, tid) != FALSE; }
     void end_as() override { kvsub_pop_identity(); }
+    bool deny_process_access(uint32_t pid, uint32_t rights) override {
+        return kvsub_deny_process_access(pid, rights) != FALSE;
+    }
 };
 
 }  // namespace

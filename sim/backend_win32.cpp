@@ -49,6 +49,7 @@ class Win32Backend final : public Backend {
         return pid == GetCurrentProcessId() && (tid == 0 || tid == GetCurrentThreadId());
     }
     void end_as() override {}
+    bool deny_process_access(uint32_t, uint32_t) override { return false; }
 };
 
 }  // namespace

@@ -24,7 +24,11 @@ KV_EXPORT void Init_kavro_sim(void) {
     kv::sim::define_midi(g_module);
     kv::sim::define_registry(g_module);
     kv::sim::define_system(g_module);
+    kv::sim::define_user_messages(g_module);
+    kv::sim::define_message_boxes(g_module);
 
     rb_require("sketchup");
     rb_require("kavro_sim/desktop");
+    rb_require("kavro_sim/second_host");
+    rb_require("kavro_sim/message_boxes");
 }

@@ -166,6 +166,26 @@ const Constant kConstants[] = {
     KV_C(MF_POPUP),
     KV_C(MF_SEPARATOR),
     KV_C(MF_BYPOSITION),
+    // Process access rights.
+    KV_C(PROCESS_VM_READ),
+    KV_C(PROCESS_QUERY_INFORMATION),
+    // Message boxes: buttons, icons, modality and the answers.
+    KV_C(MB_OK),
+    KV_C(MB_OKCANCEL),
+    KV_C(MB_ABORTRETRYIGNORE),
+    KV_C(MB_YESNOCANCEL),
+    KV_C(MB_YESNO),
+    KV_C(MB_RETRYCANCEL),
+    KV_C(MB_ICONQUESTION),
+    KV_C(MB_ICONEXCLAMATION),
+    KV_C(MB_TASKMODAL),
+    KV_C(IDOK),
+    KV_C(IDCANCEL),
+    KV_C(IDABORT),
+    KV_C(IDRETRY),
+    KV_C(IDIGNORE),
+    KV_C(IDYES),
+    KV_C(IDNO),
 };
 #undef KV_C
 

@@ -4,6 +4,7 @@
 //   create_process(exe_path) -> pid, create_thread(pid) -> tid, primary_thread(pid),
 //   process_id, thread_id, capability?(name): virtual_clock, substitute,
 //   simulated_processes, system_settings, input_method_contexts
+//   deny_process_access(pid, rights): OpenProcess refuses those rights from now on (0: none)
 #include "core/define.hpp"
 #include "driver.hpp"
 #include "system_control.hpp"
@@ -42,6 +43,12 @@ VALUE primary_thread(VALUE, VALUE pid) {
     return tid ? UINT2NUM(tid) : Qnil;
 }
 
+VALUE deny_process_access(VALUE, VALUE pid, VALUE rights) {
+    need_simulated_processes();
+    if (!backend().deny_process_access(u32_arg(pid), u32_arg(rights))) rb_raise(rb_eArgError, "no such process");
+    return Qnil;
+}
+
 VALUE process_id(VALUE) { return UINT2NUM(GetCurrentProcessId()); }
 VALUE thread_id(VALUE) { return UINT2NUM(GetCurrentThreadId()); }
 
@@ -50,6 +57,7 @@ const Function kFunctions[] = {
     fn<1>("create_process", create_process),
     fn<1>("create_thread", create_thread),
     fn<1>("primary_thread", primary_thread),
+    fn<2>("deny_process_access", deny_process_access),
     fn<0>("process_id", process_id),
     fn<0>("thread_id", thread_id),
 };

@@ -77,6 +77,37 @@ VALUE get_module_handle(VALUE, VALUE w) {
     return handle_result(reinterpret_cast<void*>(GetWindowLongPtrW(window_arg(w), GWLP_HINSTANCE)));
 }
 
+// The path (or file name) of the main module of the window's process, as
+// Win32 gives it; -1 when the process cannot be opened.
+int executable_text(HWND h, bool whole_path, WCHAR* out, int capacity) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    if (!process) return -1;
+    const DWORD n = whole_path ? K32GetModuleFileNameExW(process, nullptr, out, static_cast<DWORD>(capacity))
+                               : K32GetModuleBaseNameW(process, nullptr, out, static_cast<DWORD>(capacity));
+    CloseHandle(process);
+    return static_cast<int>(n);
+}
+
+VALUE get_executable_name(VALUE, VALUE w) {
+    const HWND h = window_arg(w);
+    WCHAR name[256];
+    const int n = executable_text(h, false, name, 256);
+    return n <= 0 ? Qnil : string_from_counted_utf16(name, n);
+}
+
+// With "/" for every backslash.
+VALUE get_executable_path(VALUE, VALUE w) {
+    const HWND h = window_arg(w);
+    WCHAR path[4096];
+    const int n = executable_text(h, true, path, 4096);
+    if (n <= 0) return Qnil;
+    for (int i = 0; i < n; ++i)
+        if (path[i] == '\\') path[i] = '/';
+    return string_from_counted_utf16(path, n);
+}
+
 // ---- Menu
 
 VALUE get_menu(VALUE, VALUE w) { return handle_result(GetMenu(window_arg(w))); }
@@ -97,6 +128,8 @@ const Function kFunctions[] = {
     fn<1>("get_thread_id", get_thread_id),
     fn<1>("get_process_id", get_process_id),
     fn<1>("get_module_handle", get_module_handle),
+    fn<1>("get_executable_name", get_executable_name),
+    fn<1>("get_executable_path", get_executable_path),
     fn<1>("get_menu", get_menu),
     fn<2>("set_menu", set_menu),
 };

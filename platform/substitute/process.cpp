@@ -1,6 +1,6 @@
 // Processes, threads, modules and kernel handles, with the simulated
 // processes and threads the driver creates.
-#include "state.hpp"
+#include "process_internal.hpp"
 
 #include <algorithm>
 
@@ -43,8 +43,13 @@ extern "C" HANDLE GetCurrentThread(void) { return reinterpret_cast<HANDLE>(stati
 extern "C" HANDLE OpenProcess(DWORD desiredAccess, BOOL, DWORD processId) {
     return entry(nullptr, [&]() -> HANDLE {
         Lock lk(st().m);
-        if (!processId || !find_process(processId)) {
+        ProcessRec* p = processId ? find_process(processId) : nullptr;
+        if (!p) {
             set_error(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        if (desiredAccess & p->denied_access) {
+            set_error(ERROR_ACCESS_DENIED);
             return nullptr;
         }
         auto k = std::make_shared<KernelObject>();
@@ -55,6 +60,26 @@ extern "C" HANDLE OpenProcess(DWORD desiredAccess, BOOL, DWORD processId) {
         return as_handle<HANDLE>(v);
     });
 }
+
+namespace kv::sub {
+
+DWORD process_of_handle(HANDLE process, DWORD needed, DWORD one_of) {
+    if (process == GetCurrentProcess()) return current_identity().pid;
+    const auto* k = st().handles.get<KernelObject>(hv(process), HandleKind::Process);
+    if (!k) {
+        set_error(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if ((k->access & needed) != needed || (one_of && (k->access & one_of) == 0)) {
+        set_error(ERROR_ACCESS_DENIED);
+        return 0;
+    }
+    return k->pid;
+}
+
+DWORD process_of_handle(HANDLE process, DWORD needed) { return process_of_handle(process, needed, 0); }
+
+}  // namespace kv::sub
 
 extern "C" BOOL CloseHandle(HANDLE handle) {
     return entry(FALSE, [&]() -> BOOL {
@@ -137,6 +162,16 @@ extern "C" DWORD kvsub_process_path(DWORD processId, LPWSTR buffer, DWORD size) 
         std::copy(p->exe.begin(), p->exe.begin() + n, buffer);
         buffer[n] = 0;
         return n;
+    });
+}
+
+extern "C" BOOL kvsub_deny_process_access(DWORD processId, DWORD rights) {
+    return entry(FALSE, [&]() -> BOOL {
+        Lock lk(st().m);
+        ProcessRec* p = find_process(processId);
+        if (!p) return FALSE;
+        p->denied_access = rights;
+        return TRUE;
     });
 }
 

@@ -42,6 +42,12 @@ DWORD kvsub_primary_thread(DWORD processId);
 // answers the length copied (NUL excluded), 0 when the pid is unknown.
 DWORD kvsub_process_path(DWORD processId, LPWSTR buffer, DWORD size);
 
+// The rights OpenProcess refuses for a process from now on (0: none), as
+// for a process of another user or a protected one; FALSE for an unknown
+// pid. The system process that owns the desktop refuses reading from the
+// start.
+BOOL kvsub_deny_process_access(DWORD processId, DWORD rights);
+
 // Makes the calling real thread act as a thread of a process: until the
 // matching pop, GetCurrentProcessId/GetCurrentThreadId answer it, new windows
 // and timers belong to it and its queue is the one served. threadId 0 means

@@ -146,6 +146,8 @@ State* make_state() {
     s->next_sim_id += 4;
     sys->exe = u"C:\\Windows\\System32\\csrss.exe";
     sys->simulated = true;
+    // Like a protected system process: it can be named, not read.
+    sys->denied_access = PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_VM_OPERATION | PROCESS_QUERY_INFORMATION;
     auto sys_thread = std::make_shared<ThreadRec>();
     sys_thread->tid = s->next_sim_id;
     s->next_sim_id += 4;

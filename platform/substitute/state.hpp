@@ -206,12 +206,14 @@ struct ProcessRec {
     std::u16string exe;
     bool simulated = false;
     std::vector<DWORD> threads;  // simulated threads; the first is the primary one
+    DWORD denied_access = 0;     // rights OpenProcess refuses (ERROR_ACCESS_DENIED)
 };
 
 struct KernelObject {
     DWORD pid = 0;  // process handles: the process
     DWORD tid = 0;  // thread handles: the thread
     DWORD access = 0;
+    std::shared_ptr<void> thread;  // thread handles of CreateThread: what the thread shares (threads.cpp)
 };
 
 struct Timer {

@@ -29,3 +29,11 @@
 // The system: its version, its network adapters (iphlpapi), and libraries
 // loaded at run time.
 #include "system.hpp"
+
+// kernel32: the module names and the memory of a process.
+#include "modules.hpp"
+#include "process_memory.hpp"
+// kernel32: threads and critical sections.
+#include "threads.hpp"
+// user32: message boxes.
+#include "message_box.hpp"

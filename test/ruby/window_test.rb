@@ -100,6 +100,25 @@ class WindowTest < Minitest::Test
     assert_equal W.get_long(h, K::GWLP_HINSTANCE), W.get_module_handle(h) || 0
   end
 
+  def test_the_executable_behind_a_window
+    own = make
+    name = W.get_executable_name(own)
+    path = W.get_executable_path(own)
+    refute_includes path, "\\"
+    assert path.end_with?("/#{name}"), [path, name].inspect
+    assert_equal Encoding::UTF_8, path.encoding
+    return unless K.capability?(:simulated_processes)
+
+    pid = K.create_process("C:\\Program Files\\Cad \u00c9diteur\\cad.exe")
+    other = K.create_window("KvOther", "Other", style: K::WS_POPUP, process: pid)
+    @made << other
+    assert_equal "cad.exe", W.get_executable_name(other)
+    assert_equal "C:/Program Files/Cad \u00c9diteur/cad.exe", W.get_executable_path(other)
+    K.deny_process_access(pid, 0x410) # PROCESS_QUERY_INFORMATION | PROCESS_VM_READ
+    assert_nil W.get_executable_name(other)
+    assert_nil W.get_executable_path(other)
+  end
+
   def test_geometry_round_trips
     h = make
     assert W.set_rect(h, 10, 20, 210, 170)
