@@ -14,6 +14,9 @@
 #include "host/message_boxes.hpp"
 #include "host/observers.hpp"
 #include "host/user_messages.hpp"
+#include "host/registry_repair.hpp"
+#include "host/secondary_windows.hpp"
+#include "host/window_state.hpp"
 
 namespace kv::sketchup {
 
@@ -473,6 +476,7 @@ void teardown() {
         SetWindowLongPtrW(catalogue.main_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state.saved.main));
     interest = Interest{};
     undo_on_demand_subclassing();
+    repair_status_bar_registry();
     delete_message_box_lock();
 }
 
@@ -532,6 +536,8 @@ void start_integration() {
     interest = Interest{};
     HWND main = catalogue.main_window;
     if (main) state.window_state = initial_window_state(main);
+    reset_window_state();
+    reset_secondary_windows();
     find_viewport();
     if (main) install(main, main_window_proc, &state.saved.main);
     create_observer_list();

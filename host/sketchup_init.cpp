@@ -2,12 +2,15 @@
 // defines the module and registers its functions.
 
 #include "core/modules.hpp"
+#include "host/bars.hpp"
 #include "host/catalogue.hpp"
 #include "host/integration.hpp"
 #include "host/message_boxes.hpp"
 #include "host/observers.hpp"
 #include "host/queries.hpp"
 #include "host/user_messages.hpp"
+#include "host/secondary_windows.hpp"
+#include "host/window_state.hpp"
 
 namespace kv {
 
@@ -19,6 +22,11 @@ void init_sketchup(VALUE mKavro) {
     sketchup::define_query_functions(mSketchup);
     sketchup::define_user_message_functions(mSketchup);
     sketchup::define_message_box_functions(mSketchup);
+    sketchup::define_window_state_functions(mSketchup);
+    sketchup::define_bar_functions(mSketchup);
+    sketchup::define_dialog_functions(mSketchup);
+    sketchup::define_tray_functions(mSketchup);
+    sketchup::define_toolbar_functions(mSketchup);
 }
 
 }  // namespace kv

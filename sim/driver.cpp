@@ -26,6 +26,8 @@ KV_EXPORT void Init_kavro_sim(void) {
     kv::sim::define_system(g_module);
     kv::sim::define_user_messages(g_module);
     kv::sim::define_message_boxes(g_module);
+    kv::sim::define_screen(g_module);
+    kv::sim::define_host(g_module);
 
     rb_require("sketchup");
     rb_require("kavro_sim/desktop");

@@ -70,5 +70,7 @@ void define_registry(VALUE module);   // registry keys and values, REG_ types
 void define_system(VALUE module);     // cursor, capture, caret, focus; the version, adapters, timer ids
 void define_user_messages(VALUE module);  // user message records by hand, windows that record them
 void define_message_boxes(VALUE module);  // open message boxes and answering them
+void define_screen(VALUE module);     // monitors and the pixels windows show
+void define_host(VALUE module);       // what the simulated host does with its windows
 
 }  // namespace kv::sim

@@ -29,6 +29,7 @@ const Constant kConstants[] = {
     KV_C(WM_GETTEXT),
     KV_C(WM_GETTEXTLENGTH),
     KV_C(WM_PAINT),
+    KV_C(WM_NCPAINT),
     KV_C(WM_CLOSE),
     KV_C(WM_QUIT),
     KV_C(WM_SHOWWINDOW),
@@ -158,6 +159,8 @@ const Constant kConstants[] = {
     KV_C(TCM_INSERTITEMW),
     KV_C(TCM_DELETEITEM),
     KV_C(TCM_DELETEALLITEMS),
+    KV_C(TCM_SETCURFOCUS),
+    KV_C(TCM_HIGHLIGHTITEM),
     // Menu flags.
     KV_C(MF_STRING),
     KV_C(MF_GRAYED),

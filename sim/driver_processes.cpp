@@ -8,6 +8,7 @@
 #include "core/define.hpp"
 #include "driver.hpp"
 #include "system_control.hpp"
+#include "screen_control.hpp"
 
 namespace kv::sim {
 namespace {
@@ -19,6 +20,7 @@ VALUE capability_p(VALUE, VALUE name) {
     if (id == rb_intern("simulated_processes")) return backend().has_simulated_processes() ? Qtrue : Qfalse;
     if (id == rb_intern("system_settings")) return system_configurable() ? Qtrue : Qfalse;
     if (id == rb_intern("input_method_contexts")) return input_method_contexts() ? Qtrue : Qfalse;
+    if (id == rb_intern("monitor_layout")) return monitors_configurable() ? Qtrue : Qfalse;
     rb_raise(rb_eArgError, "unknown capability");
 }
 

@@ -10,6 +10,7 @@
 //   registry_values(path)     -> [[name, type, bytes], ...] in enumeration
 //                                order (the default value's name is ""), or nil
 //   registry_delete_tree(path) -> true, or false when there is no such key
+//   registry_open_keys        -> how many key handles are open (substitute only)
 //
 // A path is a root key's name (HKEY_CURRENT_USER, ... in any case) and the
 // subkey path below it, with "\" or "/" separators. Bytes are binary
@@ -17,6 +18,7 @@
 // the Win32 error code. The REG_ type numbers are constants of KavroSim.
 #include "core/define.hpp"
 #include "driver.hpp"
+#include "registry_control.hpp"
 
 #include <utility>
 
@@ -216,6 +218,14 @@ VALUE registry_delete_tree(VALUE, VALUE path) {
     return Qtrue;
 }
 
+// The substitute's count of open key handles (NotImplementedError on real
+// Win32), to check that what opens keys closes them.
+VALUE registry_open_keys(VALUE) {
+    if (!registry_keys_countable())
+        rb_raise(rb_eNotImpError, "real Win32 keeps no count of open registry keys a test could read");
+    return UINT2NUM(kv::sim::registry_open_keys());
+}
+
 const Function kFunctions[] = {
     // Seeding.
     fn<4>("registry_write", registry_write),
@@ -226,6 +236,7 @@ const Function kFunctions[] = {
     fn<1>("registry_values", registry_values),
     // Clearing up.
     fn<1>("registry_delete_tree", registry_delete_tree),
+    fn<0>("registry_open_keys", registry_open_keys),
 };
 
 }  // namespace

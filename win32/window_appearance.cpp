@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/args.hpp"
 #include "core/define.hpp"
+#include "core/host_values.hpp"
 #include "core/text.hpp"
 #include "win32/window.hpp"
 
@@ -37,6 +39,43 @@ VALUE set_layered_attributes(VALUE, VALUE w, VALUE key, VALUE alpha, VALUE flags
     const COLORREF colour = key_arg(key);
     const BYTE opacity = arg_byte(alpha);
     return bool_result(SetLayeredWindowAttributes(h, colour, opacity, arg_u32(flags)));
+}
+
+// ---- Background
+
+// The class brushes set_background_color made. The brush a class had
+// before is deleted when it is one of these; any other (a system colour, a
+// brush of the program's own) is left alone.
+std::unordered_set<HBRUSH> g_brushes;
+
+// The window's class paints its background in the colour from now on, and
+// the client area is filled with it at once. The third argument is accepted
+// and changes nothing.
+VALUE set_background_color(int argc, VALUE* argv, VALUE) {
+    check_argc(argc, 2, 3);
+    const HWND h = window_arg(argv[0]);
+    const ColorRGBA colour = color_arg(argv[1]);
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(colour.r | colour.g << 8 | colour.b << 16));
+    if (!brush) return Qnil;
+    bool kept = false;
+    try {
+        g_brushes.insert(brush);
+        kept = true;
+    } catch (const std::bad_alloc&) {
+    }
+    if (!kept) {
+        DeleteObject(brush);
+        rb_raise(rb_eNoMemError, "failed to allocate memory");
+    }
+    const auto before = reinterpret_cast<HBRUSH>(SetClassLongPtrW(h, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush)));
+    if (before && before != brush && g_brushes.erase(before)) DeleteObject(before);
+    if (HDC dc = GetDC(h)) {
+        RECT r{0, 0, 0, 0};
+        GetClientRect(h, &r);
+        FillRect(dc, &r, brush);
+        ReleaseDC(h, dc);
+    }
+    return Qnil;
 }
 
 // ---- Icons
@@ -98,6 +137,7 @@ VALUE set_icon(VALUE, VALUE w, VALUE path) {
 const Function kFunctions[] = {
     fn<1>("get_layered_attributes", get_layered_attributes),
     fn<4>("set_layered_attributes", set_layered_attributes),
+    fn<-1>("set_background_color", set_background_color),
     fn<2>("set_icon", set_icon),
 };
 

@@ -2,6 +2,7 @@
 // capture and the caret, showing, enabling and closing.
 #include "core/args.hpp"
 #include "core/define.hpp"
+#include "host/layout.hpp"
 #include "win32/window.hpp"
 
 namespace kv::window {
@@ -89,6 +90,10 @@ VALUE close(VALUE, VALUE w) {
     return SendMessageW(window_arg(w), WM_SYSCOMMAND, SC_CLOSE, 0) == 0 ? Qtrue : Qfalse;
 }
 
+// The window lays itself out again, as the host main window does after a
+// bar is shown or hidden, and is redrawn.
+VALUE refresh(VALUE, VALUE w) { return sketchup::refresh_layout(window_arg(w)) ? Qtrue : Qfalse; }
+
 VALUE draw_menu_bar(VALUE, VALUE w) { return bool_result(DrawMenuBar(window_arg(w))); }
 
 const Function kFunctions[] = {
@@ -122,6 +127,7 @@ const Function kFunctions[] = {
     fn<2>("enable_input", enable_input),
     fn<1>("lock_update", lock_update),
     fn<1>("close", close),
+    fn<1>("refresh", refresh),
     fn<1>("draw_menu_bar", draw_menu_bar),
 };
 

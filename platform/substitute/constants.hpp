@@ -599,3 +599,8 @@
 #define TCN_SELCHANGE (TCN_FIRST - 1)
 #define TCN_SELCHANGING (TCN_FIRST - 2)
 #define TCN_FOCUSCHANGE (TCN_FIRST - 4)
+
+// ---- Dialog boxes: the command of a dialog's Cancel button.
+#define IDOK 1
+#define IDCANCEL 2
+#define BN_CLICKED 0

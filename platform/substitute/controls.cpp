@@ -23,10 +23,20 @@ KV_CONTROL_PROC(statusbar_proc)
 KV_CONTROL_PROC(toolbar_proc)
 KV_CONTROL_PROC(rebar_proc)
 KV_CONTROL_PROC(tooltips_proc)
-KV_CONTROL_PROC(dialog_proc)
 KV_CONTROL_PROC(desktop_proc)
 KV_CONTROL_PROC(message_proc)
 #undef KV_CONTROL_PROC
+
+// A dialog does not close itself: closing it (WM_CLOSE, also from the
+// system menu's SC_CLOSE) clicks its Cancel button, which its owner's code
+// answers. It has no controls here, so the click is posted from no window.
+LRESULT CALLBACK dialog_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CLOSE) {
+        PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
 
 struct SystemClass {
     const char16_t* name;

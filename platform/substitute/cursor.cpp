@@ -15,11 +15,6 @@ struct CursorState {
 };
 CursorState g_cursor;
 
-RECT virtual_screen() {  // lock held
-    const int x = metric(SM_XVIRTUALSCREEN), y = metric(SM_YVIRTUALSCREEN);
-    return RECT{x, y, x + metric(SM_CXVIRTUALSCREEN), y + metric(SM_CYVIRTUALSCREEN)};
-}
-
 // Where the cursor may go (lock held).
 RECT cursor_area() { return g_cursor.clipped ? g_cursor.clip : virtual_screen(); }
 

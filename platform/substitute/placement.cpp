@@ -299,10 +299,11 @@ extern "C" BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
                 normal.bottom += s.work.top;
             }
             if (is_desktop_child(*w)) {
-                // A rectangle entirely off the work area is moved to its nearest edge,
-                // on each axis where it lies outside.
-                const RECT& a = s.work;
-                if (normal.right <= a.left || normal.left >= a.right || normal.bottom <= a.top ||
+                // A rectangle on no monitor's work area is moved to the nearest
+                // edge of the nearest monitor's, on each axis where it lies outside.
+                bool met = false;
+                const RECT a = work_area_for(normal, &met);
+                if (!met || normal.right <= a.left || normal.left >= a.right || normal.bottom <= a.top ||
                     normal.top >= a.bottom) {
                     int dx = 0, dy = 0;
                     if (normal.right <= a.left) dx = a.left - normal.left;
@@ -329,10 +330,21 @@ extern "C" BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
         }
         if (cmd == SW_SHOWMAXIMIZED) {
             if (maximized) {
-                RECT r;
-                if (target_rect(hwnd, Target::Maximize, &r))
-                    set_window_pos(hwnd, nullptr, r.left, r.top, width(r), height(r),
-                                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW, false);
+                // Already maximized (its style says so): the window keeps its
+                // size and goes to the maximized position, in workspace
+                // coordinates (-1, as GetWindowPlacement gives it, counts as 0).
+                POINT at{wp->ptMaxPosition.x == -1 ? 0 : wp->ptMaxPosition.x,
+                         wp->ptMaxPosition.y == -1 ? 0 : wp->ptMaxPosition.y};
+                {
+                    Lock lk(s.m);
+                    Window* w = find_window(hwnd);
+                    if (w && is_desktop_child(*w) && !(w->ex_style & WS_EX_TOOLWINDOW)) {
+                        at.x += s.work.left;
+                        at.y += s.work.top;
+                    }
+                }
+                set_window_pos(hwnd, nullptr, at.x, at.y, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW, false);
             } else {
                 show_window(hwnd, SW_SHOWMAXIMIZED, true);
             }

@@ -510,3 +510,13 @@ extern "C" DWORD ExpandEnvironmentStringsW(LPCWSTR src, LPWSTR dst, DWORD size) 
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return 0;
 }
+
+// ---------------------------------------------------------------- substitute controls
+
+extern "C" DWORD kvsub_registry_open_keys(void) try {
+    Registry& r = reg();
+    Lock lock(r.m);
+    return static_cast<DWORD>(r.open.size());
+} catch (...) {
+    return 0;
+}

@@ -81,4 +81,9 @@ LSTATUS RegEnumValueW(HKEY hKey, DWORD index, LPWSTR name, LPDWORD cchName, LPDW
 // only when they fit in size), or 0 on failure.
 DWORD ExpandEnvironmentStringsW(LPCWSTR src, LPWSTR dst, DWORD size);
 
+// ---- Substitute controls (no Win32 counterpart), for tests.
+
+// How many key handles are open (opened or created and not closed yet).
+DWORD kvsub_registry_open_keys(void);
+
 }  // extern "C"

@@ -26,6 +26,7 @@ extern "C" void kvsub_set_screen(int width, int height) {
         s.screen_cx = width;
         s.screen_cy = height;
         s.work = RECT{0, 0, width, height > 40 ? height - 40 : height};
+        s.secondary_monitors.clear();
         if (Window* d = find_window(s.desktop)) d->rect = d->client = RECT{0, 0, width, height};
     });
 }

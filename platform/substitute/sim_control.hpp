@@ -57,8 +57,8 @@ BOOL kvsub_push_identity(DWORD processId, DWORD threadId);
 BOOL kvsub_pop_identity(void);
 
 // Primary screen size; the work area becomes the screen less a 40-pixel
-// taskbar at the bottom. The default is 1920x1080 with work area
-// (0, 0, 1920, 1040).
+// taskbar at the bottom, and the primary screen becomes the only monitor.
+// The default is 1920x1080 with work area (0, 0, 1920, 1040).
 void kvsub_set_screen(int width, int height);
 // Work area in screen coordinates; FALSE if it is empty or leaves the screen.
 BOOL kvsub_set_work_area(const RECT* area);
@@ -143,5 +143,22 @@ BOOL kvsub_drag_window(HWND hwnd, const RECT* path, UINT count, UINT edge);
 // ERROR_INVALID_MENU_HANDLE (no menu bar) or ERROR_MENU_ITEM_NOT_FOUND (no
 // such command in it) before anything is sent.
 BOOL kvsub_menu_loop(HWND hwnd, UINT command);
+
+// ---------------------------------------------------------------- monitors
+
+// A monitor of a layout: its area and its work area, virtual-screen coordinates.
+typedef struct KVSUB_MONITOR {
+    RECT area;
+    RECT work;
+} KVSUB_MONITOR;
+
+// Sets the monitor layout (monitor.hpp). The first monitor is the primary
+// one and must stand at the origin; it becomes the primary screen and its
+// work area the work area (kvsub_set_screen, kvsub_set_work_area). Every
+// area must be non-empty, each work area non-empty and within its area, and
+// no two areas may overlap; otherwise FALSE (ERROR_INVALID_PARAMETER) and the
+// layout stays as it was. Monitor handles of the layout before become invalid,
+// except the primary one's.
+BOOL kvsub_set_monitors(UINT count, const KVSUB_MONITOR* monitors);
 
 }  // extern "C"

@@ -367,23 +367,25 @@ int metric(int index) {
             return 160;
         case SM_CYMINIMIZED:
             return 28;
+        // The tracking limits span the whole virtual screen.
         case SM_CXMAXTRACK:
-            return s.screen_cx + 2 * (frame + padded) + 4;
+            return width(virtual_screen()) + 2 * (frame + padded) + 4;
         case SM_CYMAXTRACK:
-            return s.screen_cy + 2 * (frame + padded) + 4;
+            return height(virtual_screen()) + 2 * (frame + padded) + 4;
         case SM_CXMAXIMIZED:
             return width(s.work) + 2 * (frame + padded);
         case SM_CYMAXIMIZED:
             return height(s.work) + 2 * (frame + padded);
         case SM_XVIRTUALSCREEN:
+            return virtual_screen().left;
         case SM_YVIRTUALSCREEN:
-            return 0;
+            return virtual_screen().top;
         case SM_CXVIRTUALSCREEN:
-            return s.screen_cx;
+            return width(virtual_screen());
         case SM_CYVIRTUALSCREEN:
-            return s.screen_cy;
+            return height(virtual_screen());
         case SM_CMONITORS:
-            return 1;
+            return 1 + static_cast<int>(s.secondary_monitors.size());
         case SM_CXPADDEDBORDER:
             return padded;
         default:

@@ -107,6 +107,8 @@ struct WndClass {
     int windows = 0;          // live windows of the class
 };
 
+struct Surface;  // surface.hpp
+
 struct Window {
     HWND h = nullptr;
     std::shared_ptr<WndClass> cls;
@@ -151,6 +153,9 @@ struct Window {
     // minimized one with WPF_SETMINPOSITION); -1, -1 until then.
     POINT min_position{-1, -1};
     POINT max_position{-1, -1};
+    // ---- painting (surface.hpp): what is drawn on the window, created on
+    // first use.
+    std::shared_ptr<Surface> surface;
     bool is_child() const { return (style & WS_CHILD) != 0; }
 };
 
@@ -232,6 +237,17 @@ struct Identity {
     DWORD tid;
 };
 
+// ---------------------------------------------------------------- monitors (monitor.cpp)
+
+// A monitor beyond the primary one: its handle, its area and its work area
+// (virtual-screen coordinates). The primary monitor is the screen of the
+// state (screen_cx, screen_cy, work).
+struct MonitorRec {
+    HMONITOR h = nullptr;
+    RECT area{};
+    RECT work{};
+};
+
 // ---------------------------------------------------------------- the state
 
 struct State {
@@ -261,6 +277,8 @@ struct State {
     POINT cursor{0, 0};
     UINT mouse_buttons = 0;  // MK_ bits of the buttons held down
     UINT double_click_time = 500;
+    // ---- monitors (monitor.cpp)
+    std::vector<MonitorRec> secondary_monitors;
 };
 
 // The state; created on first use together with the desktop window.
@@ -317,6 +335,11 @@ void kill_window_timers(HWND h);
 // ---------------------------------------------------------------- metrics (lock held)
 
 int metric(int index);
+// The box around every monitor's area (monitor.cpp).
+RECT virtual_screen();
+// The work area of the monitor that shares most of r, or of the nearest
+// monitor when none does; *met tells whether one shares some of r.
+RECT work_area_for(const RECT& r, bool* met);
 // Frame thickness around the client area for a style: a window rectangle is
 // the client rectangle grown by these amounts (left, top, right, bottom).
 RECT frame_insets(DWORD style, DWORD ex_style, bool menu);

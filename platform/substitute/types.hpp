@@ -258,3 +258,31 @@ static_assert(sizeof(TCHITTESTINFO) == 12 && offsetof(TCHITTESTINFO, flags) == 8
 static_assert(sizeof(TRACKMOUSEEVENT) == 24 && offsetof(TRACKMOUSEEVENT, dwFlags) == 4 &&
                   offsetof(TRACKMOUSEEVENT, hwndTrack) == 8 && offsetof(TRACKMOUSEEVENT, dwHoverTime) == 16,
               "TRACKMOUSEEVENT");
+
+// ---------------------------------------------------------------- monitors (monitor.hpp)
+
+typedef BOOL(CALLBACK* MONITORENUMPROC)(HMONITOR, HDC, LPRECT, LPARAM);
+
+typedef struct tagMONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+} MONITORINFO, *LPMONITORINFO;
+
+// The extended form: the fields above, then the display's device name. As
+// in the Windows headers it derives from MONITORINFO, so its address passes
+// where a MONITORINFO* is expected.
+typedef struct tagMONITORINFOEXW : public tagMONITORINFO {
+    WCHAR szDevice[32];
+} MONITORINFOEXW, *LPMONITORINFOEXW;
+
+static_assert(sizeof(MONITORINFO) == 40 && offsetof(MONITORINFO, rcMonitor) == 4 &&
+                  offsetof(MONITORINFO, rcWork) == 20 && offsetof(MONITORINFO, dwFlags) == 36,
+              "MONITORINFO");
+static_assert(sizeof(MONITORINFOEXW) == 104, "MONITORINFOEXW");
+
+// ---------------------------------------------------------------- GDI objects (gdi.hpp)
+
+// Any GDI object: brushes (and, later, bitmaps) are deleted through it.
+typedef void* HGDIOBJ;

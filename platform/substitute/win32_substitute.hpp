@@ -37,3 +37,7 @@
 #include "threads.hpp"
 // user32: message boxes.
 #include "message_box.hpp"
+
+// user32 monitors, and gdi32: device contexts, brushes and pixels.
+#include "monitor.hpp"
+#include "gdi.hpp"

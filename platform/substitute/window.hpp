@@ -83,7 +83,9 @@ BOOL SetForegroundWindow(HWND hwnd);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus(void);
 
-// Painting: the substitute draws nothing, so these only validate the window.
+// Painting (painting.cpp): no update regions are kept; RedrawWindow with
+// RDW_INVALIDATE | RDW_UPDATENOW sends the painting messages at once. What
+// is drawn goes into the windows' pixel surfaces (gdi.hpp).
 BOOL UpdateWindow(HWND hwnd);
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL RedrawWindow(HWND hwnd, const RECT* update, void* region, UINT flags);

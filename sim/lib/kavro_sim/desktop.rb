@@ -20,9 +20,27 @@ module KavroSim
   #   version:       the host version (else KavroSim::Host.version, else the
   #                  generation's default)
   #   dock_panes:    how many "Afx:DockPane" windows (docking pane only,
-  #                  default 4; the first four are the toolbar containers, the
-  #                  next four the tray panes)
-  #   dialogs:       how many owned dialogs ("#32770") stand above the frame
+  #                  default 4, or 8 with docked trays; the first four are
+  #                  the toolbar containers top, bottom, left, right, the next
+  #                  four the tray dock panes top, bottom, left, right)
+  #   dialogs:       how many owned dialogs stand above the frame ("#32770";
+  #                  on Qt hosts "QWidget" and "QToolWindow" in turn)
+  #   tool_dialogs:  English titles of the host's own tool dialogs to open
+  #                  ("Entity Info", "Materials", ...), captioned in the
+  #                  host's language (Host.set_strings "Localizable.strings");
+  #                  hosts before 16 put them away and bring them back on the
+  #                  dialogs toggle command (WM_COMMAND 21926)
+  #   docked_trays:  the tray dock pane of each docked tray (:top, :bottom,
+  #                  :left, :right; docking pane hosts from 16). Trays in one
+  #                  pane are tabs of one group: the first is shown, the
+  #                  others are hidden in the same place
+  #   floating_trays: how many trays float in mini frames (hosts from 16)
+  #   toolbars:      how many floating toolbars, as the generation builds them
+  #   sliders:       how many sliders stand between the trays and the view
+  #                  (docking pane only)
+  #   foreign:       true builds a dialog, a floating tray and a floating
+  #                  toolbar in another simulated process (the substitute only;
+  #                  nothing on real Win32)
   #   decoys:        true adds windows discovery must pass over: an "Afx:"
   #                  frame class without ":b:" in this process, and on the
   #                  substitute a host-like frame in another process
@@ -48,6 +66,19 @@ module KavroSim
     TAB_CLASS = "SysTabControl32"
     TOOLBAR_CLASS = "ToolbarWindow32"
     DIALOG_CLASS = "#32770"
+    MINI_FRAME_CLASS = "Afx:MiniFrame:0000000140000000:8:0000000000010003:0000000000000000"
+    TRAY_CLASS = "Afx:ControlBar:0000000140000000:8:0000000000010003:0000000000000000"
+    TRAY_TABS_CLASS = "Afx:TabWnd:0000000140000000:8:0000000000010003:0000000000000000"
+    PANE_DIVIDER_CLASS = "Afx:PaneDivider:0000000140000000:8:0000000000010003:0000000000000000"
+    SLIDER_CLASS = "Afx:Slider:0000000140000000:8:0000000000010003:0000000000000000"
+    # A floating toolbar of the older frame: an MFC frame class of style 8.
+    OLD_FLOATING_TOOLBAR_CLASS = "Afx:0000000140000000:8:0000000000010003:0000000000000000:0000000000000000"
+    QT_DIALOG_CLASSES = %w[QWidget QToolWindow].freeze
+    # The styles of the Qt host's floating toolbars.
+    QT_TOOLBAR_STYLES = [0x96000000, 0x960B0000].freeze
+    # The host's dialogs toggle command (hosts before 16).
+    TOGGLE_DIALOGS_COMMAND = 21_926
+    TRAY_PANE_SIDES = %i[top bottom left right].freeze
     # Qt windows.
     QT_WINDOW_CLASS = "Qt5155QWindowIcon"
     QT_TOOL_CLASS = "Qt5155QWindowToolSaveBits"
@@ -63,11 +94,24 @@ module KavroSim
 
     FRAME_RECT = [100, 60, 1600, 900].freeze # x, y, width, height
     PANE_THICKNESS = 34
+    TRAY_PANE_THICKNESS = 240
+    SLIDER_THICKNESS = 4
     SCENES_BAR_HEIGHT = 26
     STATUS_BAR_HEIGHT = 24
 
     attr_reader :generation, :version, :main_window, :viewport, :status_bar, :scenes_bar, :scene_tabs,
-                :dock_panes, :menu_bar, :dialogs, :decoys
+                :dock_panes, :menu_bar, :dialogs, :decoys, :tool_dialogs, :docked_trays, :floating_trays,
+                :toolbars, :sliders, :foreign_windows
+
+    # The tray dock panes, top, bottom, left, right (slots 5 to 8).
+    def tray_panes
+      @dock_panes[4, 4] || []
+    end
+
+    # The control bar of a floating tray (trays float in their mini frames).
+    def tray_of(mini_frame)
+      KavroSim.children(mini_frame).first
+    end
 
     # Builds the desktop of a generation; see the options above. Sketchup.version
     # answers the version afterwards.
@@ -75,23 +119,43 @@ module KavroSim
       new(generation, **options).build
     end
 
-    def initialize(generation = :docking_pane, version: nil, dock_panes: 4, dialogs: 0, decoys: false,
+    def initialize(generation = :docking_pane, version: nil, dock_panes: nil, dialogs: 0, tool_dialogs: [],
+                   docked_trays: [], floating_trays: 0, toolbars: 0, sliders: 0, foreign: false, decoys: false,
                    active_model: true, qt_viewport_class: QT_WINDOW_CLASS)
       unless GENERATIONS.include?(generation)
         raise ArgumentError, "unknown host generation #{generation.inspect} (expected one of #{GENERATIONS.join(', ')})"
       end
+      dock_panes ||= docked_trays.empty? ? 4 : 8
       raise ArgumentError, "dock_panes must be an Integer from 0 to 16" unless (0..16).cover?(dock_panes)
+      unless (docked_trays - TRAY_PANE_SIDES).empty?
+        raise ArgumentError, "docked_trays are in the panes #{TRAY_PANE_SIDES.join(', ')}"
+      end
+      if (docked_trays.any? || sliders.positive?) && (generation != :docking_pane || dock_panes < 8)
+        raise ArgumentError, "docked trays and sliders need the tray dock panes of a docking pane desktop"
+      end
 
       @generation = generation
       @requested_version = version
       @pane_count = dock_panes
       @dialog_count = dialogs
+      @tool_dialog_titles = tool_dialogs
+      @docked_tray_sides = docked_trays
+      @floating_tray_count = floating_trays
+      @toolbar_count = toolbars
+      @slider_count = sliders
+      @with_foreign = foreign
       @with_decoys = decoys
       @active_model = active_model
       @qt_viewport_class = qt_viewport_class
       @dock_panes = []
       @dialogs = []
       @decoys = []
+      @tool_dialogs = []
+      @docked_trays = []
+      @floating_trays = []
+      @toolbars = []
+      @sliders = []
+      @foreign_windows = {}
     end
 
     def build
@@ -101,6 +165,11 @@ module KavroSim
       Host.version = @version
       send(:"build_#{@generation}")
       build_dialogs
+      build_tool_dialogs
+      build_trays
+      build_toolbars
+      build_sliders
+      build_foreign if @with_foreign
       build_decoys if @with_decoys
       Host.active_model = @active_model
       @replaced_host_windows = [Host.scene_tabs, Host.viewport_window]
@@ -169,9 +238,20 @@ module KavroSim
       # then the tray panes at the right edge.
       places = [[0, 0, cw, PANE_THICKNESS], [0, bottom, cw, PANE_THICKNESS],
                 [0, bars_top, PANE_THICKNESS, side_height], [cw - PANE_THICKNESS, bars_top, PANE_THICKNESS, side_height]]
+      # The tray dock panes lie along the edges of the drawing area.
+      inner = [cw - 2 * PANE_THICKNESS, 0].max
+      tray_places = [[PANE_THICKNESS, bars_top, inner, TRAY_PANE_THICKNESS / 2],
+                     [PANE_THICKNESS, bottom - TRAY_PANE_THICKNESS / 2, inner, TRAY_PANE_THICKNESS / 2],
+                     [PANE_THICKNESS, bars_top, TRAY_PANE_THICKNESS, side_height],
+                     [cw - PANE_THICKNESS - TRAY_PANE_THICKNESS, bars_top, TRAY_PANE_THICKNESS, side_height]]
       @dock_panes = Array.new(@pane_count) do |i|
-        place = places[i] || [cw - 2 * PANE_THICKNESS, bars_top + (i - 4) * 40, PANE_THICKNESS, 40]
-        dock_pane(DOCK_PANE_CLASS, *place)
+        if i < 4
+          dock_pane(DOCK_PANE_CLASS, *places[i])
+        elsif i < 8
+          tray_pane(*tray_places[i - 4])
+        else
+          dock_pane(DOCK_PANE_CLASS, cw - 2 * PANE_THICKNESS, bars_top + (i - 8) * 40, PANE_THICKNESS, 40)
+        end
       end
       build_scenes_bar(0, top, cw)
       @viewport = child(viewport_class, x: PANE_THICKNESS, y: bars_top, width: [cw - 2 * PANE_THICKNESS, 0].max,
@@ -246,22 +326,139 @@ module KavroSim
       @scene_tabs = child(TAB_CLASS, parent: @scenes_bar, x: 0, y: 0, width: width, height: SCENES_BAR_HEIGHT)
     end
 
-    # A dock pane (or control bar) holding one visible toolbar.
+    # A dock pane (or control bar) holding one visible toolbar, which fills it.
     def dock_pane(class_name, x, y, width, height)
       pane = child(class_name, x: x, y: y, width: width, height: height)
-      child(TOOLBAR_CLASS, parent: pane, x: 2, y: 2, width: [width - 4, 0].max, height: [height - 4, 0].max)
+      child(TOOLBAR_CLASS, parent: pane, x: 0, y: 0, width: width, height: height)
+      pane
+    end
+
+    # A tray dock pane: its divider is its child; the trays docked in it are
+    # children of the frame placed over it.
+    def tray_pane(x, y, width, height)
+      pane = child(DOCK_PANE_CLASS, x: x, y: y, width: width, height: height)
+      child(PANE_DIVIDER_CLASS, parent: pane, x: 0, y: 0, width: width, height: [height, 4].min)
       pane
     end
 
     # Owned dialogs stand above their owner in the Z order, so a search of
     # the top-level windows meets them before the frame.
     def build_dialogs
-      x, y, = FRAME_RECT
       @dialogs = Array.new(@dialog_count) do |i|
-        KavroSim.create_window(DIALOG_CLASS, "Dialog #{i + 1}", style: WS_POPUP | WS_CAPTION | WS_VISIBLE,
-                                                                 owner: @main_window, x: x + 50 + 20 * i, y: y + 50,
-                                                                 width: 300, height: 200)
+        dialog_class = @generation == :qt ? QT_DIALOG_CLASSES[i % 2] : DIALOG_CLASS
+        host_dialog(owned_popup(dialog_class, "Dialog #{i + 1}", 50 + 20 * i, 50, 300, 200))
       end
+    end
+
+    # The host's code destroys its modeless dialogs when they are cancelled
+    # (closing a dialog cancels it).
+    def host_dialog(dialog)
+      KavroSim.host_dialog(dialog)
+      dialog
+    end
+
+    # The host's own tool dialogs, captioned in the host's language. Hosts
+    # before 16 toggle them with a command of their frame.
+    def build_tool_dialogs
+      translations = Host.strings_for("Localizable.strings")
+      @tool_dialogs = @tool_dialog_titles.each_with_index.map do |title, i|
+        host_dialog(owned_popup(DIALOG_CLASS, translations.fetch(title, title), 400 + 20 * i, 80, 260, 320))
+      end
+      return if @generation == :qt || major_version >= 16
+
+      KavroSim.host_dialogs_toggle(@main_window, TOGGLE_DIALOGS_COMMAND, @tool_dialogs)
+    end
+
+    def build_trays
+      panes = tray_panes
+      shown_in = {}
+      @docked_trays = @docked_tray_sides.map do |side|
+        pane = panes[TRAY_PANE_SIDES.index(side)]
+        left, top, right, bottom = KavroSim.rect(pane)
+        x, y = KavroSim.screen_to_client(@main_window, left, top)
+        first = !shown_in.key?(side)
+        shown_in[side] = true
+        tray = KavroSim.create_window(TRAY_CLASS, "Tray", style: WS_CHILD | WS_CLIPSIBLINGS | (first ? WS_VISIBLE : 0),
+                                                          parent: @main_window, x: x, y: y, width: right - left,
+                                                          height: bottom - top)
+        tray_page(tray, right - left, bottom - top, TRAY_TABS_CLASS)
+        tray
+      end
+      @floating_trays = Array.new(@floating_tray_count) do |i|
+        frame = owned_popup(MINI_FRAME_CLASS, "Tray #{i + 1}", 900 + 30 * i, 120, 250, 400)
+        tray = child(TRAY_CLASS, parent: frame, x: 0, y: 0, width: 240, height: 380)
+        tray_page(tray, 240, 380, i.odd? ? DIALOG_CLASS : TRAY_TABS_CLASS)
+        frame
+      end
+    end
+
+    # What a tray shows: a tab window, or a dialog page.
+    def tray_page(tray, width, height, class_name, process: nil)
+      child(class_name, parent: tray, x: 0, y: 0, width: width, height: height, process: process)
+    end
+
+    def build_toolbars
+      @toolbars = Array.new(@toolbar_count) { |i| floating_toolbar(i) }
+    end
+
+    # A floating toolbar as the generation builds it: an "Afx:" frame of
+    # style 8 on the older frame, a mini frame holding the toolbar on the
+    # docking-pane generation, a Qt tool window on Qt hosts.
+    def floating_toolbar(i, process: nil)
+      x = 200 + 40 * i
+      if @generation == :qt
+        return KavroSim.create_window(QT_TOOL_CLASS, "Toolbar #{i + 1}", style: QT_TOOLBAR_STYLES[i % 2],
+                                                                          ex_style: WS_EX_TOOLWINDOW,
+                                                                          owner: @main_window, x: x, y: 40,
+                                                                          width: 180, height: 40)
+      end
+
+      frame_class = @generation == :older_frame ? OLD_FLOATING_TOOLBAR_CLASS : MINI_FRAME_CLASS
+      frame = owned_popup(frame_class, "Toolbar #{i + 1}", x, 40, 180, 40, process: process)
+      child(TOOLBAR_CLASS, parent: frame, x: 0, y: 0, width: 176, height: 20, process: process)
+      frame
+    end
+
+    # Between the right tray pane and the viewport.
+    def build_sliders
+      return if @slider_count.zero?
+
+      left, top, _, bottom = KavroSim.rect(tray_panes[3])
+      x, y = KavroSim.screen_to_client(@main_window, left, top)
+      @sliders = Array.new(@slider_count) do |i|
+        child(SLIDER_CLASS, x: x - SLIDER_THICKNESS * (i + 1), y: y, width: SLIDER_THICKNESS, height: bottom - top)
+      end
+    end
+
+    # The same kinds of windows in another program: never the host's.
+    def build_foreign
+      return unless KavroSim.capability?(:simulated_processes)
+
+      other = KavroSim.create_process("C:/Program Files/Other/Other.exe")
+      dialog_class = @generation == :qt ? QT_DIALOG_CLASSES.first : DIALOG_CLASS
+      @foreign_windows[:dialog] = KavroSim.create_window(dialog_class, "Entity Info",
+                                                         style: WS_POPUP | WS_CAPTION | WS_VISIBLE, process: other,
+                                                         x: 300, y: 300, width: 200, height: 200)
+      tray_frame = KavroSim.create_window(MINI_FRAME_CLASS, "Tray", style: WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                                                   process: other, x: 320, y: 320, width: 200,
+                                                                   height: 300)
+      tray = child(TRAY_CLASS, parent: tray_frame, x: 0, y: 0, width: 190, height: 280, process: other)
+      tray_page(tray, 190, 280, TRAY_TABS_CLASS, process: other)
+      @foreign_windows[:tray] = tray_frame
+      toolbar = KavroSim.create_window(MINI_FRAME_CLASS, "Toolbar", style: WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                                                   process: other, x: 340, y: 340, width: 180,
+                                                                   height: 40)
+      child(TOOLBAR_CLASS, parent: toolbar, x: 0, y: 0, width: 176, height: 20, process: other)
+      @foreign_windows[:toolbar] = toolbar
+    end
+
+    # A visible popup with a caption, owned by the frame (in this process),
+    # at a place relative to the frame.
+    def owned_popup(class_name, text, dx, dy, width, height, process: nil)
+      x, y, = FRAME_RECT
+      KavroSim.create_window(class_name, text, style: WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                               owner: process ? nil : @main_window, process: process,
+                                               x: x + dx, y: y + dy, width: width, height: height)
     end
 
     def build_decoys
@@ -277,9 +474,10 @@ module KavroSim
     end
 
     # A visible child window, of the main frame unless another parent is given.
-    def child(class_name, parent: @main_window, x:, y:, width:, height:, id: 0, ex_style: 0, text: "")
+    def child(class_name, parent: @main_window, x:, y:, width:, height:, id: 0, ex_style: 0, text: "", process: nil)
       KavroSim.create_window(class_name, text, style: WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, ex_style: ex_style,
-                                               parent: parent, x: x, y: y, width: width, height: height, id: id)
+                                               parent: parent, x: x, y: y, width: width, height: height, id: id,
+                                               process: process)
     end
 
     def client_size(window)
