@@ -108,6 +108,17 @@ class CursorAndScreenTest < Minitest::Test
     assert_raises(TypeError) { C.set_clip_rect(0, nil, 0, 0) }
   end
 
+  def test_screen_resolutions_on_two_monitors
+    skip "the monitors can only be laid out on the substitute" unless K.capability?(:monitor_layout)
+    saved = K.monitors.map { |m| { area: m[:area], work: m[:work] } }
+    K.set_monitors([{ area: [0, 0, 1920, 1080] }, { area: [-1280, 56, 0, 1080] }])
+    assert_equal [1920, 1080], KAVRO::Screen.resolution
+    assert_equal [3200, 1080], KAVRO::Screen.virtual_resolution
+    assert_equal 3200, KAVRO::System.get_metrics(78) # SM_CXVIRTUALSCREEN
+  ensure
+    K.set_monitors(saved) if saved
+  end
+
   def test_screen_resolutions
     width, height = KAVRO::Screen.resolution
     vwidth, vheight = KAVRO::Screen.virtual_resolution

@@ -246,6 +246,28 @@ class WindowTest < Minitest::Test
     assert_raises(TypeError) { W.set_layered_attributes(h, [1, 2, 3], "", 1) }
   end
 
+  def test_background_colour_paints_the_client_area_and_stays_with_the_class
+    h = make
+    assert_nil W.set_background_color(h, Sketchup::Color.new(10, 20, 30))
+    assert_equal 0x1E140A, K.pixel(h, 5, 5)
+    first = W.get_class_long(h, -10) # GCLP_HBRBACKGROUND
+    refute_equal 0, first
+    assert_nil W.set_background_color(h, [200, 100, 0], :ignored)
+    assert_equal 0x0064C8, K.pixel(h, 20, 20)
+    refute_equal first, W.get_class_long(h, -10)
+    assert_equal "Wrong number of arguments! Expected 2..3 arguments.",
+                 assert_raises(ArgumentError) { W.set_background_color(h) }.message
+  end
+
+  def test_refresh_lays_the_window_out_again
+    h = make
+    K.clear_messages(h)
+    assert W.refresh(h)
+    assert_includes K.messages(h).map { |m, w, l| [m, w, l] }, [K::WM_SIZE, 0, 0]
+    assert W.is_input_enabled(h), "enabled again after the layout"
+    refute W.refresh(nil), "the null window is not the whole desktop"
+  end
+
   def test_icons_from_files
     h = make
     good = KavroSim::Icons.write(File.join(KavroTest.scratch_dir, "good.ico"))
