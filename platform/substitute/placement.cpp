@@ -265,7 +265,7 @@ extern "C" BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
         wp->flags = 0;
         wp->showCmd = maximized ? SW_SHOWMAXIMIZED : minimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
         wp->ptMinPosition = minimized ? POINT{w->rect.left, w->rect.top} : w->min_position;
-        wp->ptMaxPosition = w->max_position;
+        wp->ptMaxPosition = POINT{-1, -1};
         RECT r = (minimized || maximized) ? w->normal : w->rect;
         if (is_desktop_child(*w) && !(w->ex_style & WS_EX_TOOLWINDOW)) {
             r.left -= st().work.left;
@@ -316,7 +316,6 @@ extern "C" BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
             w->normal = normal;
             w->restore_maximized = (wp->flags & WPF_RESTORETOMAXIMIZED) != 0;
             if (wp->flags & WPF_SETMINPOSITION) w->min_position = wp->ptMinPosition;
-            w->max_position = wp->ptMaxPosition;
             minimized = w->style & WS_MINIMIZE;
             maximized = w->style & WS_MAXIMIZE;
         }

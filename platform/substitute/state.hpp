@@ -149,10 +149,10 @@ struct Window {
     // ImmAssociateContext changes it, the default context of its thread.
     bool own_input_context = false;
     HIMC input_context = nullptr;
-    // The minimized and maximized positions SetWindowPlacement gave (the
-    // minimized one with WPF_SETMINPOSITION); -1, -1 until then.
+    // The minimized position SetWindowPlacement gave with
+    // WPF_SETMINPOSITION; -1, -1 until then. (The maximized position given
+    // is not kept: GetWindowPlacement reports -1, -1 for it.)
     POINT min_position{-1, -1};
-    POINT max_position{-1, -1};
     // ---- painting (surface.hpp): what is drawn on the window, created on
     // first use.
     std::shared_ptr<Surface> surface;

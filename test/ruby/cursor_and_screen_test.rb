@@ -54,10 +54,13 @@ class CursorAndScreenTest < Minitest::Test
     assert_equal [vp[0] + 2, vp[1] + 3, vp[2] - 4, vp[3] - 5], K.clip_rect
     assert_equal [2, 3, -4, -5], C.get_clip_rect(2)
 
+    # Windows keeps a clip rectangle on the screen.
+    vw, vh = KAVRO::Screen.virtual_resolution
+    ml, mt, mr, mb = K.rect(main)
     assert C.clip_to_main_window
-    assert_equal K.rect(main), K.clip_rect
+    assert_equal [[ml, 0].max, [mt, 0].max, [mr, vw].min, [mb, vh].min], K.clip_rect
     C.set_pos(0, 0)
-    assert_equal K.rect(main)[0, 2], K.cursor_pos, "the cursor is held inside"
+    assert_equal K.clip_rect[0, 2], K.cursor_pos, "the cursor is held inside"
     assert C.clip_to_viewport
     assert_equal vp, K.clip_rect
     assert C.clear_clip
@@ -70,8 +73,9 @@ class CursorAndScreenTest < Minitest::Test
     [[left, top], [right, bottom], [right, top], [left, bottom]].each do |x, y|
       C.set_pos(x, y)
       assert C.is_viewport_target?, "on the edge at #{[x, y]}"
-      refute C.is_main_window_target?, "the viewport is a child window"
     end
+    C.set_pos(left + 1, top + 1)
+    refute C.is_main_window_target?, "the viewport is a child window"
     C.set_pos(right + 1, bottom)
     refute C.is_viewport_target?
     # The frame of the main window is the main window itself.

@@ -45,6 +45,18 @@ TEST_F(WindowServices, LayeredAttributesNeedTheLayeredStyle) {
     EXPECT_EQ(static_cast<DWORD>(LWA_ALPHA | LWA_COLORKEY), flags);
 }
 
+TEST_F(WindowServices, TheClassBrushPaintsTheBackground) {
+    HWND h = make(WS_POPUP | WS_VISIBLE);
+    HBRUSH brush = CreateSolidBrush(RGB(10, 20, 30));
+    const LONG_PTR before = SetClassLongPtrW(h, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush));
+    RedrawWindow(h, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = GetDC(h);
+    EXPECT_EQ(RGB(10, 20, 30), GetPixel(dc, 5, 5));
+    ReleaseDC(h, dc);
+    SetClassLongPtrW(h, GCLP_HBRBACKGROUND, before);
+    DeleteObject(brush);
+}
+
 // An icon directory of one 16 by 16, 32-bit bitmap image.
 std::string icon_bytes() {
     std::string out;
