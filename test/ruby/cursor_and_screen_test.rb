@@ -25,6 +25,14 @@ class CursorAndScreenTest < Minitest::Test
     [left, top, left + width, top + height]
   end
 
+  # What of a rectangle lies on the screen: Windows keeps the cursor and its
+  # clip rectangle there (the host's frame may reach past a small screen).
+  def on_screen(rect)
+    width, height = KAVRO::Screen.virtual_resolution
+    l, t, r, b = rect
+    [[l, 0].max, [t, 0].max, [r, width].min, [b, height].min]
+  end
+
   # The display counter, read without changing it.
   def counter
     K.show_cursor(true) - 1
@@ -46,23 +54,22 @@ class CursorAndScreenTest < Minitest::Test
 
   def test_clip_rectangles
     vp = viewport_rect
+    held = on_screen(vp)
     assert C.set_clip_rect(0, 0, 0, 0, 2)
-    assert_equal vp, K.clip_rect
-    assert_equal [0, 0, 0, 0], C.get_clip_rect(2)
-    assert_equal vp, C.get_clip_rect
+    assert_equal held, K.clip_rect
+    assert_equal held.zip(vp).map { |a, b| a - b }, C.get_clip_rect(2)
+    assert_equal [0, 0, 0, 0], C.get_clip_rect(2) if held == vp
+    assert_equal held, C.get_clip_rect
     assert C.set_clip_rect(2, 3, -4, -5, 2)
-    assert_equal [vp[0] + 2, vp[1] + 3, vp[2] - 4, vp[3] - 5], K.clip_rect
-    assert_equal [2, 3, -4, -5], C.get_clip_rect(2)
+    assert_equal on_screen([vp[0] + 2, vp[1] + 3, vp[2] - 4, vp[3] - 5]), K.clip_rect
+    assert_equal [2, 3, -4, -5], C.get_clip_rect(2) if held == vp
 
-    # Windows keeps a clip rectangle on the screen.
-    vw, vh = KAVRO::Screen.virtual_resolution
-    ml, mt, mr, mb = K.rect(main)
     assert C.clip_to_main_window
-    assert_equal [[ml, 0].max, [mt, 0].max, [mr, vw].min, [mb, vh].min], K.clip_rect
+    assert_equal on_screen(K.rect(main)), K.clip_rect
     C.set_pos(0, 0)
     assert_equal K.clip_rect[0, 2], K.cursor_pos, "the cursor is held inside"
     assert C.clip_to_viewport
-    assert_equal vp, K.clip_rect
+    assert_equal held, K.clip_rect
     assert C.clear_clip
     screen = [0, 0, *KAVRO::Screen.resolution]
     assert_equal screen, C.get_clip_rect if KAVRO::Screen.virtual_resolution == KAVRO::Screen.resolution
@@ -76,7 +83,7 @@ class CursorAndScreenTest < Minitest::Test
     end
     C.set_pos(left + 1, top + 1)
     refute C.is_main_window_target?, "the viewport is a child window"
-    C.set_pos(right + 1, bottom)
+    C.set_pos(left - 1, top)
     refute C.is_viewport_target?
     # The frame of the main window is the main window itself.
     wl, wt, wr, = K.rect(main)
