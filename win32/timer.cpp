@@ -73,9 +73,12 @@ void CALLBACK timer_procedure(HWND hwnd, UINT, UINT_PTR id, DWORD time) {
         // given the same id: only an entry with this timer's serial is its own.
         it = g_timers.find(id);
         const bool own = it != g_timers.end() && it->second.serial == serial;
+        // A one-shot timer ends here. A timer whose entry is gone or another
+        // timer's (stopped, or killed elsewhere and its id given out again)
+        // drops its procedure too, so that no block is left behind.
         if (own) --it->second.firing;
-        if (!repeat) {
-            if (own) g_timers.erase(it);
+        if (own && !repeat) g_timers.erase(it);
+        if (!own || !repeat) {
             protect([&] {
                 forget_procedure(serial);
                 return Qnil;
