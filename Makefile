@@ -24,7 +24,7 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
-DEMOS := examples/demo.rb examples/observers.rb examples/model_tools.rb examples/settings.rb examples/keys.rb examples/clean_screen.rb examples/two_hosts.rb
+DEMOS := examples/demo.rb examples/observers.rb examples/model_tools.rb examples/settings.rb examples/keys.rb examples/clean_screen.rb examples/two_hosts.rb examples/windows_and_timers.rb
 
 demo: build
 	@for demo in $(DEMOS); do echo "== $$demo"; $(RUBY) -I$(BUILD_DIR) -Isim/lib $$demo || exit 1; done

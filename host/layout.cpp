@@ -5,10 +5,13 @@
 namespace kv::sketchup {
 
 bool refresh_layout() {
-    HWND main = catalogue.main_window;
-    // Without a host main window there is nothing to lay out, and a redraw
-    // of no window would redraw the whole desktop, every program's windows
-    // with it.
+    // Without a host main window there is nothing to lay out.
+    return refresh_layout(catalogue.main_window);
+}
+
+bool refresh_layout(HWND main) {
+    // A redraw of no window would redraw the whole desktop, every program's
+    // windows with it.
     if (!main) return false;
     const BOOL enabled = IsWindowEnabled(main);
     EnableWindow(main, FALSE);

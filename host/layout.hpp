@@ -4,6 +4,8 @@
 // are redrawn.
 #pragma once
 
+#include "platform/win32.hpp"
+
 namespace kv::sketchup {
 
 // Sends the host main window WM_SIZE (SIZE_RESTORED, no size) while it is
@@ -11,5 +13,8 @@ namespace kv::sketchup {
 // state and redraws it with all its children. True when the host answered
 // the WM_SIZE with 0; false without a host main window.
 bool refresh_layout();
+// The same for any window (KAVRO::Window.refresh); false for the null
+// window, which would redraw the whole desktop.
+bool refresh_layout(HWND window);
 
 }  // namespace kv::sketchup

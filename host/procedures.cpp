@@ -15,6 +15,7 @@
 #include "host/message_boxes.hpp"
 #include "host/observers.hpp"
 #include "host/shortcuts.hpp"
+#include "host/user_messages.hpp"
 #include "host/registry_repair.hpp"
 #include "host/secondary_windows.hpp"
 #include "host/user_messages.hpp"

@@ -9,6 +9,7 @@
 #include "host/observers.hpp"
 #include "host/queries.hpp"
 #include "keyboard/key_tables.hpp"
+#include "host/user_messages.hpp"
 #include "host/secondary_windows.hpp"
 #include "host/snapshot.hpp"
 #include "host/user_messages.hpp"

@@ -19,6 +19,9 @@
 #include <commctrl.h>
 // winmm: MIDI output.
 #include <mmsystem.h>
+// imm32: input-method contexts; iphlpapi: network adapters.
+#include <imm.h>
+#include <iphlpapi.h>
 #define KV_TEXT(s) L##s
 #else
 #include "substitute/win32_substitute.hpp"

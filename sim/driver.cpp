@@ -24,6 +24,7 @@ KV_EXPORT void Init_kavro_sim(void) {
     kv::sim::define_midi(g_module);
     kv::sim::define_registry(g_module);
     kv::sim::define_keyboard(g_module);
+    kv::sim::define_system(g_module);
     kv::sim::define_user_messages(g_module);
     kv::sim::define_message_boxes(g_module);
     kv::sim::define_images(g_module);

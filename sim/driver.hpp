@@ -68,6 +68,7 @@ void define_input(VALUE module);      // what a user does: dragging, activating,
 void define_midi(VALUE module);       // MIDI output devices and what they received (substitute only)
 void define_registry(VALUE module);   // registry keys and values, REG_ types
 void define_keyboard(VALUE module);   // keys pressed and text typed, layouts, keys the host handles itself
+void define_system(VALUE module);     // cursor, capture, caret, focus; the version, adapters, timer ids
 void define_user_messages(VALUE module);  // user message records by hand, windows that record them
 void define_message_boxes(VALUE module);  // open message boxes and answering them
 void define_images(VALUE module);          // GDI+, painting known pixels, JPEG files read back

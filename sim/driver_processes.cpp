@@ -2,10 +2,12 @@
 // the backend can give.
 //
 //   create_process(exe_path) -> pid, create_thread(pid) -> tid, primary_thread(pid),
-//   process_id, thread_id, capability?(name)
+//   process_id, thread_id, capability?(name): virtual_clock, substitute,
+//   simulated_processes, system_settings, input_method_contexts
 //   deny_process_access(pid, rights): OpenProcess refuses those rights from now on (0: none)
 #include "core/define.hpp"
 #include "driver.hpp"
+#include "system_control.hpp"
 #include "screen_control.hpp"
 
 namespace kv::sim {
@@ -16,6 +18,8 @@ VALUE capability_p(VALUE, VALUE name) {
     if (id == rb_intern("virtual_clock") || id == rb_intern("substitute"))
         return backend().has_virtual_clock() ? Qtrue : Qfalse;
     if (id == rb_intern("simulated_processes")) return backend().has_simulated_processes() ? Qtrue : Qfalse;
+    if (id == rb_intern("system_settings")) return system_configurable() ? Qtrue : Qfalse;
+    if (id == rb_intern("input_method_contexts")) return input_method_contexts() ? Qtrue : Qfalse;
     if (id == rb_intern("monitor_layout")) return monitors_configurable() ? Qtrue : Qfalse;
     rb_raise(rb_eArgError, "unknown capability");
 }

@@ -208,14 +208,6 @@ VALUE screen_to_client(VALUE, VALUE h, VALUE x, VALUE y) { return map_point(h, x
 
 VALUE is_visible(VALUE, VALUE h) { return IsWindowVisible(window_arg(h)) ? Qtrue : Qfalse; }
 
-// Puts a window at (x, y), parent-client coordinates, with a size, as its
-// own code would (MoveWindow).
-VALUE move_window(VALUE, VALUE h, VALUE x, VALUE y, VALUE width, VALUE height) {
-    HWND hwnd = window_arg(h);
-    const int px = int_arg(x), py = int_arg(y), w = int_arg(width), hh = int_arg(height);
-    return as_owner(hwnd, [&] { return MoveWindow(hwnd, px, py, w, hh, TRUE); }) ? Qtrue : Qfalse;
-}
-
 VALUE thread_process(VALUE, VALUE h) {
     DWORD pid = 0;
     DWORD tid = GetWindowThreadProcessId(window_arg(h), &pid);
@@ -249,7 +241,6 @@ const Function kFunctions[] = {
     fn<1>("rect", rect),
     fn<1>("client_rect", client_rect),
     fn<1>("visible?", is_visible),
-    fn<5>("move_window", move_window),
     fn<3>("client_to_screen", client_to_screen),
     fn<3>("screen_to_client", screen_to_client),
     fn<1>("thread_process", thread_process),

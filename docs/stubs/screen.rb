@@ -1,7 +1,12 @@
 module KAVRO
-  # The size of the primary screen and of the virtual screen.
-  #
-  # The functions of this module are not in this build yet.
+  # The size of the primary screen and of the virtual screen (all monitors).
   module Screen
+    # The primary screen's size in pixels.
+    # @return [Array(Integer, Integer)] width, height
+    def self.resolution; end
+
+    # The virtual screen's size in pixels: the bounding box of all monitors.
+    # @return [Array(Integer, Integer)] width, height
+    def self.virtual_resolution; end
   end
 end

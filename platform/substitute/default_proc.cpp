@@ -157,6 +157,14 @@ extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                 if (!(wp->flags & kNoClientSize)) SendMessageW(hwnd, WM_SIZE, kind, size_lp);
                 return 0;
             }
+            case WM_ERASEBKGND: {
+                // The class's background brush paints the client area; a
+                // class without one leaves it as it is.
+                auto brush = reinterpret_cast<HBRUSH>(GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND));
+                RECT r{0, 0, 0, 0};
+                if (!brush || !wParam || !GetClientRect(hwnd, &r)) return 0;
+                return FillRect(reinterpret_cast<HDC>(wParam), &r, brush) ? 1 : 0;
+            }
             case WM_SETICON: {
                 Lock lk(s.m);
                 Window* w = find_window(hwnd);

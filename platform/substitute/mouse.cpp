@@ -64,6 +64,37 @@ HWND window_at(POINT p) {
     }
 }
 
+// What WindowFromPoint answers (lock held): the topmost visible top-level
+// window that holds the point, else the desktop window. A disabled
+// top-level window answers itself; below it, at each level the topmost
+// visible and enabled child that holds the point within the client area
+// (hidden and disabled children are passed over for those beneath them).
+HWND window_from_point(POINT p) {
+    Window* hit = nullptr;
+    for (HWND t : find_window(st().desktop)->children) {
+        Window* w = find_window(t);
+        if (w && (w->style & WS_VISIBLE) && contains(on_screen(*w), p)) {
+            hit = w;
+            break;
+        }
+    }
+    if (!hit) return st().desktop;
+    if (hit->style & WS_DISABLED) return hit->h;
+    for (;;) {
+        if (!contains(client_on_screen(*hit), p)) return hit->h;
+        Window* next = nullptr;
+        for (HWND c : hit->children) {
+            Window* w = find_window(c);
+            if (w && (w->style & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE && contains(on_screen(*w), p)) {
+                next = w;
+                break;
+            }
+        }
+        if (!next) return hit->h;
+        hit = next;
+    }
+}
+
 // The capture that mouse input goes to (lock held): that of the thread of
 // the foreground window, else that of the calling thread.
 HWND input_capture() {
@@ -121,12 +152,11 @@ void check_leave() {
     }
 }
 
-// The pointer moves, within the screen (lock held).
+// The pointer moves, within the rectangle it is confined to: the virtual
+// screen unless ClipCursor set another (lock held).
 void move_pointer(POINT p) {
     State& s = st();
-    const RECT screen = virtual_screen();
-    p.x = std::max(screen.left, std::min(p.x, screen.right - 1));
-    p.y = std::max(screen.top, std::min(p.y, screen.bottom - 1));
+    p = cursor_within_clip(p);
     if (p.x == s.cursor.x && p.y == s.cursor.y) return;
     s.cursor = p;
     bool captured;
@@ -313,7 +343,7 @@ extern "C" BOOL SetCursorPos(int x, int y) {
 extern "C" HWND WindowFromPoint(POINT point) {
     return entry(nullptr, [&]() -> HWND {
         Lock lk(st().m);
-        return window_at(point);
+        return window_from_point(point);
     });
 }
 

@@ -264,7 +264,7 @@ extern "C" BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
         const bool minimized = w->style & WS_MINIMIZE, maximized = w->style & WS_MAXIMIZE;
         wp->flags = 0;
         wp->showCmd = maximized ? SW_SHOWMAXIMIZED : minimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
-        wp->ptMinPosition = minimized ? POINT{w->rect.left, w->rect.top} : POINT{-1, -1};
+        wp->ptMinPosition = minimized ? POINT{w->rect.left, w->rect.top} : w->min_position;
         wp->ptMaxPosition = POINT{-1, -1};
         RECT r = (minimized || maximized) ? w->normal : w->rect;
         if (is_desktop_child(*w) && !(w->ex_style & WS_EX_TOOLWINDOW)) {
@@ -315,6 +315,7 @@ extern "C" BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
             }
             w->normal = normal;
             w->restore_maximized = (wp->flags & WPF_RESTORETOMAXIMIZED) != 0;
+            if (wp->flags & WPF_SETMINPOSITION) w->min_position = wp->ptMinPosition;
             minimized = w->style & WS_MINIMIZE;
             maximized = w->style & WS_MAXIMIZE;
         }

@@ -22,6 +22,10 @@ HandleRange HandleTable::range(HandleKind kind) {
         case HandleKind::Process:
         case HandleKind::Thread:
             return {0x00000104, 0x0000FFFC, 4, true};
+        case HandleKind::Icon:
+            return {0x02000015, 0x02FFFFFD, 4, false};
+        case HandleKind::InputContext:
+            return {0x03000019, 0x03FFFFFD, 4, false};
     }
     return {0, 0, 0, false};
 }

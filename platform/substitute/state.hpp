@@ -36,7 +36,15 @@ using Lock = std::unique_lock<std::mutex>;
 // its values from its own range. User objects (windows, menus) are never
 // reused within a run, so stale handles stay invalid; kernel handles are
 // reused after CloseHandle, as on Windows.
-enum class HandleKind : uint8_t { Window, Menu, Process, Thread };
+enum class HandleKind : uint8_t {
+    Window,
+    Menu,
+    Process,
+    Thread,
+    // Icons and input-method contexts.
+    Icon,
+    InputContext,
+};
 
 struct HandleRange {
     uint64_t base;
@@ -131,6 +139,20 @@ struct Window {
     // What a built-in control keeps of its own (the items of a tab control);
     // set by the control's procedure.
     std::shared_ptr<void> control;
+    // The attributes SetLayeredWindowAttributes gave, while the window keeps
+    // WS_EX_LAYERED (appearance.cpp).
+    bool layered = false;
+    COLORREF layered_key = 0;
+    BYTE layered_alpha = 0;
+    DWORD layered_flags = 0;
+    // The input-method context associated with the window (imm.cpp): until
+    // ImmAssociateContext changes it, the default context of its thread.
+    bool own_input_context = false;
+    HIMC input_context = nullptr;
+    // The minimized position SetWindowPlacement gave with
+    // WPF_SETMINPOSITION; -1, -1 until then. (The maximized position given
+    // is not kept: GetWindowPlacement reports -1, -1 for it.)
+    POINT min_position{-1, -1};
     // ---- painting (surface.hpp): what is drawn on the window, created on
     // first use.
     std::shared_ptr<Surface> surface;
@@ -414,6 +436,10 @@ void destroy_menu_tree(HMENU h);  // lock held
 // Sets the calling thread's mouse capture (NULL releases it); the window that
 // loses it hears WM_CAPTURECHANGED. Answers the previous capture window.
 HWND set_capture(HWND h);
+// A point of the screen moved to the nearest point the cursor may reach:
+// within the rectangle ClipCursor confined it to, else within the virtual
+// screen (lock held).
+POINT cursor_within_clip(POINT p);
 // The modal loops that DefWindowProcW runs for WM_SYSCOMMAND: moving and
 // sizing (SC_MOVE, SC_SIZE), and the menu bar (SC_KEYMENU, SC_MOUSEMENU).
 void size_move_loop(HWND h, WPARAM command);

@@ -157,3 +157,12 @@ extern "C" ULONGLONG GetTickCount64(void) {
         return st().clock;
     });
 }
+
+extern "C" BOOL kvsub_set_next_thread_timer_id(UINT_PTR id) {
+    return entry(FALSE, [&]() -> BOOL {
+        if (id == 0 || id > kThreadTimerIds) return FALSE;
+        Lock lk(st().m);
+        st().next_thread_timer_id = id;
+        return TRUE;
+    });
+}

@@ -12,4 +12,12 @@ BOOL KillTimer(HWND hwnd, UINT_PTR idEvent);
 DWORD GetTickCount(void);
 ULONGLONG GetTickCount64(void);
 
+// ---- Controls of the substitute (no counterpart in Win32) ----
+
+// The id the next new thread timer is given, if it is free (otherwise the
+// next free one below it): thread timer ids count down from 0x7FFF, and an
+// id is given again once its timer is killed. Lets a test make SetTimer
+// hand out an id it gave before. FALSE for 0 or an id above 0x7FFF.
+BOOL kvsub_set_next_thread_timer_id(UINT_PTR id);
+
 }  // extern "C"

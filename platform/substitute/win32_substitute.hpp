@@ -23,6 +23,17 @@
 // advapi32: the registry.
 #include "registry.hpp"
 
+// Window services: the cursor's clip rectangle and display counter, the
+// caret, layered windows and icons, input-method contexts (imm32).
+#include "cursor.hpp"
+#include "caret.hpp"
+#include "appearance.hpp"
+#include "imm.hpp"
+
+// The system: its version, its network adapters (iphlpapi), and libraries
+// loaded at run time.
+#include "system.hpp"
+
 // kernel32: the module names and the memory of a process.
 #include "modules.hpp"
 #include "process_memory.hpp"
@@ -30,6 +41,7 @@
 #include "threads.hpp"
 // user32: message boxes.
 #include "message_box.hpp"
+
 // user32 monitors, and gdi32: device contexts, brushes and pixels.
 #include "monitor.hpp"
 #include "gdi.hpp"

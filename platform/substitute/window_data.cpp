@@ -44,6 +44,8 @@ bool window_long(HWND hwnd, int index, size_t bytes, bool set, LONG_PTR value, L
             } else {
                 ss.styleNew = with_window_edge(w->style, ss.styleNew);
                 w->ex_style = ss.styleNew;
+                // A window that stops being layered forgets its attributes.
+                if (!(w->ex_style & WS_EX_LAYERED)) w->layered = false;
             }
         }
         send(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(static_cast<LONG_PTR>(index)),

@@ -1,0 +1,150 @@
+// KAVRO::Window: lists of windows and searches by caption or class name,
+// in the system's enumeration order.
+#include <new>
+#include <vector>
+
+#include "core/args.hpp"
+#include "core/define.hpp"
+#include "core/protect.hpp"
+#include "core/text.hpp"
+#include "core/window_search.hpp"
+#include "win32/window.hpp"
+
+namespace kv::window {
+namespace {
+
+// ---- Lists
+
+enum class Filter { All, Process, Thread };
+
+struct WindowList {
+    Filter filter = Filter::All;
+    DWORD id = 0;            // the process or thread
+    HWND parent = nullptr;   // child lists without descendants: the direct parent
+    bool complete = true;    // false when the list could not grow
+    std::vector<HWND> windows;
+};
+
+// Runs inside the enumeration: no Ruby, and no exception leaves it.
+BOOL CALLBACK collect(HWND w, LPARAM param) {
+    auto* list = reinterpret_cast<WindowList*>(param);
+    if (list->parent && GetAncestor(w, GA_PARENT) != list->parent) return TRUE;
+    if (list->filter != Filter::All) {
+        DWORD pid = 0;
+        const DWORD tid = GetWindowThreadProcessId(w, &pid);
+        if ((list->filter == Filter::Process ? pid : tid) != list->id) return TRUE;
+    }
+    try {
+        list->windows.push_back(w);
+    } catch (const std::bad_alloc&) {
+        list->complete = false;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The windows as an Array of handles. The list is gone before anything is
+// raised: the Array is made protected and its exception raised afterwards.
+VALUE list_windows(Filter filter, DWORD id, bool children, HWND parent, bool descendants) {
+    bool complete;
+    Protected built;
+    {
+        WindowList list;
+        list.filter = filter;
+        list.id = id;
+        list.parent = children && !descendants ? parent : nullptr;
+        if (children)
+            EnumChildWindows(parent, collect, reinterpret_cast<LPARAM>(&list));
+        else
+            EnumWindows(collect, reinterpret_cast<LPARAM>(&list));
+        complete = list.complete;
+        if (complete) {
+            built = protect([&] {
+                VALUE array = rb_ary_new_capa(static_cast<long>(list.windows.size()));
+                for (HWND w : list.windows) rb_ary_push(array, handle_result(w));
+                return array;
+            });
+        }
+    }
+    if (!complete) rb_raise(rb_eNoMemError, "failed to allocate memory");
+    if (!built.ok()) rb_exc_raise(built.error);
+    return built.value;
+}
+
+// The last argument of the three top-level lists is accepted and changes nothing.
+VALUE get_windows(int argc, VALUE*, VALUE) {
+    check_argc(argc, 0, 1);
+    return list_windows(Filter::All, 0, false, nullptr, false);
+}
+
+VALUE get_process_windows(int argc, VALUE* argv, VALUE) {
+    check_argc(argc, 1, 2);
+    return list_windows(Filter::Process, arg_u32(argv[0]), false, nullptr, false);
+}
+
+VALUE get_thread_windows(int argc, VALUE* argv, VALUE) {
+    check_argc(argc, 1, 2);
+    return list_windows(Filter::Thread, arg_u32(argv[0]), false, nullptr, false);
+}
+
+// The third argument is accepted and changes nothing.
+VALUE get_child_windows(int argc, VALUE* argv, VALUE) {
+    check_argc(argc, 1, 3);
+    const HWND parent = window_arg(argv[0]);
+    const bool descendants = argc > 1 && arg_flag(argv[1]);
+    return list_windows(Filter::All, 0, true, parent, descendants);
+}
+
+// ---- Searches
+
+// text, full_match = true, case_sensitive = true
+VALUE find_top_level(int argc, VALUE* argv, bool by_class_name) {
+    check_argc(argc, 1, 3);
+    WideText text = text_arg(argv[0]);
+    WindowSearch search;
+    search.text = text.ptr;
+    search.by_class_name = by_class_name;
+    search.full_match = argc < 2 || arg_flag(argv[1]);
+    search.case_sensitive = argc < 3 || arg_flag(argv[2]);
+    const HWND found = find_top_level_window(search);
+    RB_GC_GUARD(text.holder);
+    return handle_result(found);
+}
+
+// parent, text, include_descendants = false, full_match = true, case_sensitive = true
+VALUE find_child(int argc, VALUE* argv, bool by_class_name) {
+    check_argc(argc, 2, 5);
+    const HWND parent = window_arg(argv[0]);
+    WideText text = text_arg(argv[1]);
+    const bool descendants = argc > 2 && arg_flag(argv[2]);
+    WindowSearch search;
+    search.text = text.ptr;
+    search.by_class_name = by_class_name;
+    search.full_match = argc < 4 || arg_flag(argv[3]);
+    search.case_sensitive = argc < 5 || arg_flag(argv[4]);
+    const HWND found = find_child_window(search, parent, descendants);
+    RB_GC_GUARD(text.holder);
+    return handle_result(found);
+}
+
+VALUE find_window_by_caption(int argc, VALUE* argv, VALUE) { return find_top_level(argc, argv, false); }
+VALUE find_window_by_class_name(int argc, VALUE* argv, VALUE) { return find_top_level(argc, argv, true); }
+VALUE find_child_window_by_caption(int argc, VALUE* argv, VALUE) { return find_child(argc, argv, false); }
+VALUE find_child_window_by_class_name(int argc, VALUE* argv, VALUE) { return find_child(argc, argv, true); }
+
+const Function kFunctions[] = {
+    fn<-1>("get_windows", get_windows),
+    fn<-1>("get_process_windows", get_process_windows),
+    fn<-1>("get_thread_windows", get_thread_windows),
+    fn<-1>("get_child_windows", get_child_windows),
+    fn<-1>("find_window_by_caption", find_window_by_caption),
+    fn<-1>("find_window_by_class_name", find_window_by_class_name),
+    fn<-1>("find_child_window_by_caption", find_child_window_by_caption),
+    fn<-1>("find_child_window_by_class_name", find_child_window_by_class_name),
+};
+
+}  // namespace
+
+void define_enumeration_functions(VALUE mWindow) { define_module_functions(mWindow, kFunctions); }
+
+}  // namespace kv::window
