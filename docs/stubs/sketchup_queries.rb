@@ -106,8 +106,8 @@ module KAVRO
     # Sends a value to a host's main window, another host process's or this
     # one's; the call returns once the receiver has handled it. Observers of
     # the receiving host get +swo_on_user_message+ with the sender's main
-    # window, the id and the value; a host without observers of window events
-    # reads nothing.
+    # window, the id and the value (only while some observer there answers
+    # a main window event).
     # @param target [Integer, nil] the receiving host's main window (see {get_other_main_windows});
     #   +nil+ sends nothing
     # @param id [Integer] 0 to 4095, the sender's choice (a Float is truncated)
@@ -125,7 +125,8 @@ module KAVRO
     #   class) for an Array or Hash that contains itself
     # @raise [ArgumentError] "Elements nested deeper than 512 levels cannot be written!"
     # @raise [RangeError] "User data of %d bytes is too large! At most 268435456 bytes can be sent."
-    #   (the size of the String, Symbol, big Integer, Array or Hash as sent)
+    #   (the byte count of a String, or of the text a Symbol, an Integer outside 31 bits, an Array
+    #   or a Hash is sent as)
     def self.send_user_message(target, id, data); end
 
     # The main windows of the other host processes running (visible frames of
