@@ -8,10 +8,11 @@ module KAVRO
     #   A crop of that size from the centre of the viewport; 0 or below for
     #   either gives the whole viewport.
     # @param path [String] the JPEG file
-    # @param width [Integer]
-    # @param height [Integer]
+    # @param width [Integer] 32-bit
+    # @param height [Integer] 32-bit
     # @return [Boolean] +true+ when the file was written; +false+ without a
-    #   viewport or when any step fails
+    #   viewport, for a crop larger than the viewport window, or when any
+    #   step fails (the file cannot be written, for one)
     # @raise [ArgumentError] "Wrong number of arguments! Expected 1 or 3 arguments."
     def self.get_viewport_snapshot(path, width = nil, height = nil); end
   end

@@ -4,18 +4,22 @@ module KAVRO
     # bars, dialogs and toolbars keep their state. Observers get
     # +swo_on_switch_full_screen+.
     # @param state [Boolean] full screen unless +nil+ or +false+
-    # @param restore_mode [Integer] when leaving: 0 normal, 1 maximized, anything else as it was
-    # @param screen_mode [Integer] when entering: 1 the window's monitor, 2 all monitors, anything
-    #   else the primary screen
-    # @return [Boolean] +true+ when the state changed
+    # @param restore_mode [Integer] 32-bit; when leaving: 0 normal, 1 maximized, anything else as it
+    #   was when full screen was entered
+    # @param screen_mode [Integer] 32-bit; the screen area the frame is given: 1 the window's monitor,
+    #   2 the box around all monitors, anything else the primary screen
+    # @return [Boolean] +true+ when it acted, +false+ when the window was in that state already.
+    #   Without a host main window the window counts as in full screen: entering answers +false+,
+    #   leaving +true+ with nothing changed.
     def self.switch_full_screen(state, restore_mode = 2, screen_mode = 1); end
 
-    # Whether the main window is in full screen.
-    # @return [Boolean]
+    # Whether the main window is in full screen (its frame has no caption).
+    # @return [Boolean] +true+ also without a host main window
     def self.is_full_screen?; end
 
     # Maximizes the main window (from full screen: leaves it, maximized).
-    # @return [Boolean] +true+ when it acted
+    # @return [Boolean] +false+ when it was maximized already, else +true+ (also without a host
+    #   main window, where nothing changes)
     def self.maximize; end
 
     # Whether the main window is maximized (and not in full screen).
@@ -23,7 +27,8 @@ module KAVRO
     def self.is_maximized?; end
 
     # Minimizes the main window (also from full screen).
-    # @return [Boolean] +false+ when it was minimized already
+    # @return [Boolean] +false+ when it was minimized already, else +true+ (also without a host main
+    #   window, where nothing changes)
     def self.minimize; end
 
     # Whether the main window is minimized.
@@ -32,7 +37,8 @@ module KAVRO
 
     # Restores the main window (from full screen: leaves it, normal). A
     # minimized window stays minimized.
-    # @return [Boolean] +false+ for a minimized window, else +true+
+    # @return [Boolean] +false+ for a minimized window, else +true+ (a window restored already and
+    #   no host main window included)
     def self.restore; end
 
     # Whether the main window is neither maximized, minimized nor in full
@@ -41,88 +47,99 @@ module KAVRO
     def self.is_restored?; end
 
     # Brings the main window to the top.
-    # @return [Boolean] +true+ on success
+    # @return [Boolean] +true+ on success; +false+ without a host main window
     def self.activate; end
 
     # Attaches or detaches the host's menu bar. While it is detached the
     # host's keyboard shortcuts keep working. Observers get
     # +swo_on_menu_bar_changed+.
     # @param state [Boolean] attached unless +nil+ or +false+
-    # @return [Boolean] +true+ when it changed
+    # @return [Boolean] +true+ when it changed; +false+ when it was so already or the change failed
+    #   (always without a host main window)
     def self.set_menu_bar(state); end
 
     # Whether the host's menu bar is attached.
-    # @return [Boolean]
+    # @return [Boolean] +true+ also without a host main window
     def self.is_menu_bar_set?; end
 
     # Shows or hides the viewport's border. Observers get
     # +swo_on_viewport_border_changed+.
     # @param state [Boolean] shown unless +nil+ or +false+
-    # @return [Boolean] +true+ when it changed
+    # @return [Boolean] +true+ when it changed, +false+ when it was so already. Without a viewport
+    #   there is no border: +false+ for hiding it, +true+ for showing it, with nothing changed.
     def self.set_viewport_border(state); end
 
     # Whether the viewport has its border.
-    # @return [Boolean]
+    # @return [Boolean] +false+ without a viewport
     def self.is_viewport_border_set?; end
 
     # Shows or hides the status bar. Observers get
     # +swo_on_status_bar_visibility_changed+.
     # @param state [Boolean] shown unless +nil+ or +false+
-    # @param refresh [Boolean] whether the main window's layout is refreshed
-    # @return [Boolean] +true+ when it changed
+    # @param refresh [Boolean] whether the main window's layout is refreshed after a change
+    # @return [Boolean] +true+ when it changed, +false+ when it was so already. Without a status bar
+    #   (Qt hosts, or no host main window) showing answers +true+ with nothing changed.
     def self.show_status_bar(state, refresh = true); end
 
     # Whether the status bar is visible.
-    # @return [Boolean]
+    # @return [Boolean] +false+ without a status bar
     def self.is_status_bar_visible?; end
 
     # Shows or hides the scenes bar. An empty scenes bar is never shown.
     # Observers get +swo_on_scenes_bar_visibility_changed+.
     # @param state [Boolean] shown unless +nil+ or +false+
-    # @param refresh [Boolean] whether the main window's layout is refreshed
-    # @return [Boolean] +true+ when it changed
+    # @param refresh [Boolean] whether the main window's layout is refreshed after a change
+    # @return [Boolean] +true+ when it changed; +false+ when it was so already, or for showing a
+    #   scenes bar without tabs
     def self.show_scenes_bar(state, refresh = true); end
 
     # Whether the scenes bar is visible.
-    # @return [Boolean]
+    # @return [Boolean] +false+ without a scenes bar
     def self.is_scenes_bar_visible?; end
 
     # Whether the scenes bar has tabs.
-    # @return [Boolean]
+    # @return [Boolean] +false+ without a scenes bar
     def self.is_scenes_bar_filled?; end
 
     # Whether the scenes bar has no tabs.
-    # @return [Boolean]
+    # @return [Boolean] +true+ also without a scenes bar
     def self.is_scenes_bar_empty?; end
 
-    # Selects a scene tab, as if clicked (observers get +swo_on_page_selected+).
-    # @param index [Integer] the tab, from 0
-    # @return [Boolean] +false+ when there are no tabs
+    # Selects and highlights a scene tab (observers get +swo_on_page_selected+,
+    # not the preview +swp_on_page_selected+).
+    # @param index [Integer] the tab, from 0, 32-bit
+    # @return [Boolean] +true+ when selected; +false+ for an index outside the tabs (always when
+    #   there are none)
     def self.activate_scenes_bar_tab(index); end
 
-    # Shows or hides toolbar containers (fitting each to its toolbars). Does
-    # nothing on hosts of 2023 and later, which have none.
-    # @param bar [Integer] 1 top, 2 bottom, 3 left, 4 right, 5 every filled one, 6 all four (below 1
-    #   acts as 1, above 6 as 6)
+    # Shows or hides toolbar containers: a shown one is fitted to the toolbars
+    # it shows, a hidden one collapsed to its outer edge. Observers get
+    # +swo_on_toolbar_container_visibility_changed+. Does nothing on hosts of
+    # 2023 and later, which have none: there it answers +false+ whatever the
+    # arguments, their count included.
+    # @param bar [Integer] 32-bit; 1 top, 2 bottom, 3 left, 4 right, 5 every filled one, 6 all four
+    #   (below 1 acts as 1, above 6 as 6)
     # @param state [Boolean] shown unless +nil+ or +false+
-    # @param refresh [Boolean] whether the main window's layout is refreshed
-    # @return [Boolean] +true+ when any container changed
+    # @param refresh [Boolean] whether the main window's layout is refreshed after a change
+    # @return [Boolean] +true+ when any container changed in visibility or size
     def self.show_toolbar_container(bar, state, refresh = true); end
 
     # Whether toolbar containers are visible.
-    # @param bar [Integer] 1 to 4 that container, 5 any, 6 all four, 7 every filled one
-    # @return [Boolean]
+    # @param bar [Integer] 32-bit; 1 to 4 that container (top, bottom, left, right), 5 any, 6 all
+    #   four, 7 every filled one (+true+ when none is filled)
+    # @return [Boolean] a container the host does not have is neither visible nor filled
     # @raise [TypeError] "Given bar value is invalid! Expected a Fixnum value between 1 and 7."
     def self.is_toolbar_container_visible?(bar); end
 
-    # Whether toolbar containers hold toolbars.
-    # @param bar [Integer] 1 to 4 that container, 5 any, 6 all four
+    # Whether toolbar containers show toolbars.
+    # @param bar [Integer] 32-bit; 1 to 4 that container (top, bottom, left, right), 5 any, 6 all four
     # @return [Boolean]
     # @raise [TypeError] "Given bar value is invalid! Expected a Fixnum value between 1 and 6."
     def self.is_toolbar_container_filled?(bar); end
 
-    # Whether toolbar containers hold no toolbars.
-    # @param bar [Integer] 1 to 4 that container, 5 any not filled, 6 none filled
+    # Whether toolbar containers show no toolbars.
+    # @param bar [Integer] 32-bit; 1 to 4 that container (top, bottom, left, right), 5 any not
+    #   filled, 6 none filled
     # @return [Boolean]
     # @raise [TypeError] "Given bar value is invalid! Expected a Fixnum value between 1 and 6."
     def self.is_toolbar_container_empty?(bar); end
