@@ -2,8 +2,7 @@
 # class of KAVRO, every function and alias, and every argument count. The
 # stubs are loaded in a fresh interpreter without the extension; the
 # extension is loaded here; the documented observer events are compared with
-# the events the extension sends. Files under docs/stubs/pending are not compared:
-# they document functions the extension does not have yet.
+# the events the extension sends.
 require "helper"
 require "kavro_sim"
 KavroSim::Desktop.build(:docking_pane)
