@@ -25,13 +25,20 @@ class PackageTest < Minitest::Test
       $LOAD_PATH.delete("#{KavroTest::BUILD_DIR}") # only the package's builds
       require File.join(#{plugins.inspect}, "kavrolib")
       p $LOADED_FEATURES.grep(/kavrolib(27|32)_win64/).map { |f| File.dirname(f) == File.join(#{plugins.inspect}, "kavrolib") }
+      main = KAVRO::Sketchup.get_main_window
       p [KAVRO.round(2.345, 2), KAVRO::Geometry.scale_point(Geom::Point3d.new(1, 2, 3), 2).to_a,
-         KAVRO::Sketchup.get_main_window.is_a?(Integer), KAVRO::Registry.respond_to?(:read),
+         main.is_a?(Integer), KAVRO::Registry.read("HKEY_CURRENT_USER/Software/kavrolib package test/none", false),
          KAVRO::MultiLineText.instance_method(:initialize).owner == KAVRO::MultiLineText]
+      # One function of every other module.
+      p [KAVRO::Window.is_valid?(main), KAVRO::Menu.is_valid?(0), KAVRO::Cursor.get_pos.size,
+         KAVRO::Screen.resolution.size, KAVRO::System.get_windows_version.is_a?(Float),
+         KAVRO::DLL.free_library(0), KAVRO::Timer.stop(0), KAVRO::Keyboard.get_key_code("A"),
+         KAVRO::Group.get_definition(nil), KAVRO::MIDI.is_device_open?]
       p %w[3.2.2 3.4.0 2.7.8 3.1.2 2.6.10 1.8.7].map { |v| KavroLib.variant_for(v) }
     RUBY
     assert ok, err
-    assert_equal "[true]\n[2.35, [2.0, 4.0, 6.0], true, true, true]\n" \
+    assert_equal "[true]\n[2.35, [2.0, 4.0, 6.0], true, nil, true]\n" \
+                 "[true, false, 2, 2, true, false, false, 65, nil, false]\n" \
                  "[\"kavrolib32_win64\", \"kavrolib32_win64\", \"kavrolib27_win64\", \"kavrolib27_win64\", nil, nil]\n",
                  out
   end
