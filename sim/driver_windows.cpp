@@ -130,6 +130,14 @@ VALUE show_window(VALUE, VALUE h, VALUE cmd) {
     return as_owner(hwnd, [&] { return ShowWindow(hwnd, c); }) ? Qtrue : Qfalse;
 }
 
+// Moves and sizes a window as its own code would (MoveWindow); x and y in
+// its parent's client coordinates.
+VALUE move_window(VALUE, VALUE h, VALUE x, VALUE y, VALUE width, VALUE height) {
+    HWND hwnd = window_arg(h);
+    const int left = int_arg(x), top = int_arg(y), w = int_arg(width), ht = int_arg(height);
+    return as_owner(hwnd, [&] { return MoveWindow(hwnd, left, top, w, ht, TRUE); }) ? Qtrue : Qfalse;
+}
+
 VALUE is_window(VALUE, VALUE h) { return IsWindow(window_arg(h)) ? Qtrue : Qfalse; }
 
 VALUE class_name(VALUE, VALUE h) {
@@ -229,6 +237,7 @@ const Function kFunctions[] = {
     fn<-1>("create_window", create_window),
     fn<1>("destroy_window", destroy_window),
     fn<2>("show_window", show_window),
+    fn<5>("move_window", move_window),
     fn<1>("window?", is_window),
     fn<1>("class_name", class_name),
     fn<1>("text", text),
