@@ -55,7 +55,8 @@ LRESULT CALLBACK thread_keyboard_proc(int code, WPARAM wp, LPARAM lp) {
     const auto key = static_cast<std::int32_t>(wp);
     if (code != HC_ACTION || low_level_only(key)) return CallNextHookEx(g_thread_hook, code, wp, lp);
     if (interest.key_events) {
-        const UINT scan = MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
+        // The keystroke's own scan code: bits 16 to 23 of the key message's lParam.
+        const UINT scan = static_cast<UINT>((lp >> 16) & 0xFF);
         const Event event = released(lp) ? Event::key_up : (lp & 0x40000000) ? Event::key_extended : Event::key_down;
         if (!report_key(event, key, scan)) {
             CallNextHookEx(g_thread_hook, 0, wp, lp);
