@@ -9,7 +9,8 @@
 #   KavroWinRuby::Ruby    imported target: Ruby's headers, its compile
 #                         definitions and the import library of its DLL
 #   KAVRO_WIN_RUBY_EXE    <prefix>/bin/ruby.exe (run it under Wine)
-#   KAVRO_WIN_RUBY_INCLUDE_DIRS, KAVRO_WIN_RUBY_IMPLIB
+#   KAVRO_WIN_RUBY_INCLUDE_DIRS, KAVRO_WIN_RUBY_IMPLIB,
+#   KAVRO_WIN_RUBY_API_VERSION (3.1.0, 2.7.0), KAVRO_WIN_RUBY_DLL_NAME
 #   KAVRO_WIN_SYSTEM_LIBS the Win32 libraries the extension uses
 #   kavro_win_ruby_extension(<target>)
 #                         makes a MODULE library target load as a Ruby
@@ -29,12 +30,28 @@ if(NOT KAVRO_WIN_RUBY)
     "KAVRO_WIN_RUBY is not set; pass -DKAVRO_WIN_RUBY=$(tools/windows/build-ruby.sh | tail -n1)")
 endif()
 
-set(_kwr_api 3.1.0)
+# The Ruby's API version and DLL name, read off the install: Debian's 3.1
+# gives include/ruby-3.1.0 and bin/x64-msvcrt-ruby310.dll, its 2.7 gives
+# include/ruby-2.7.0 and bin/x64-msvcrt-ruby270.dll (the host's own name).
+file(GLOB _kwr_include_candidates LIST_DIRECTORIES true "${KAVRO_WIN_RUBY}/include/ruby-*")
+file(GLOB _kwr_dll_candidates "${KAVRO_WIN_RUBY}/bin/x64-msvcrt-ruby*.dll")
+list(LENGTH _kwr_include_candidates _kwr_includes)
+list(LENGTH _kwr_dll_candidates _kwr_dlls)
+if(NOT _kwr_includes EQUAL 1 OR NOT _kwr_dlls EQUAL 1)
+  message(FATAL_ERROR
+    "KAVRO_WIN_RUBY=${KAVRO_WIN_RUBY} is not one Windows Ruby install (x64-mingw32): "
+    "expected one include/ruby-X.Y.0 and one bin/x64-msvcrt-rubyXY0.dll")
+endif()
+get_filename_component(_kwr_include_name "${_kwr_include_candidates}" NAME)
+string(REGEX REPLACE "^ruby-" "" _kwr_api "${_kwr_include_name}")
+get_filename_component(KAVRO_WIN_RUBY_DLL_NAME "${_kwr_dll_candidates}" NAME)
+get_filename_component(_kwr_dll_base "${_kwr_dll_candidates}" NAME_WE)
+set(KAVRO_WIN_RUBY_API_VERSION "${_kwr_api}")
 set(_kwr_arch x64-mingw32)
 set(KAVRO_WIN_RUBY_INCLUDE_DIRS
   "${KAVRO_WIN_RUBY}/include/ruby-${_kwr_api}"
   "${KAVRO_WIN_RUBY}/include/ruby-${_kwr_api}/${_kwr_arch}")
-set(KAVRO_WIN_RUBY_IMPLIB "${KAVRO_WIN_RUBY}/lib/libx64-msvcrt-ruby310.dll.a")
+set(KAVRO_WIN_RUBY_IMPLIB "${KAVRO_WIN_RUBY}/lib/lib${_kwr_dll_base}.dll.a")
 set(KAVRO_WIN_RUBY_EXE "${KAVRO_WIN_RUBY}/bin/ruby.exe")
 set(_kwr_rbconfig "${KAVRO_WIN_RUBY}/lib/ruby/${_kwr_api}/${_kwr_arch}/rbconfig.rb")
 
@@ -63,7 +80,7 @@ if(NOT TARGET KavroWinRuby::Ruby)
   set_target_properties(KavroWinRuby::Ruby PROPERTIES
     IMPORTED_IMPLIB "${KAVRO_WIN_RUBY_IMPLIB}"
     # The DLL itself is only needed at run time, next to ruby.exe.
-    IMPORTED_LOCATION "${KAVRO_WIN_RUBY}/bin/x64-msvcrt-ruby310.dll"
+    IMPORTED_LOCATION "${KAVRO_WIN_RUBY}/bin/${KAVRO_WIN_RUBY_DLL_NAME}"
     INTERFACE_INCLUDE_DIRECTORIES "${KAVRO_WIN_RUBY_INCLUDE_DIRS}"
     INTERFACE_COMPILE_DEFINITIONS "${KAVRO_WIN_RUBY_DEFINES}")
 endif()

@@ -39,18 +39,18 @@ module KavroRbz
   def read(path)
     data = File.binread(path)
     ending = data.rindex([END_OF_DIRECTORY].pack("V")) or raise ArgumentError, "#{path}: not a zip file"
-    count, _size, start = data.unpack("vVV", offset: ending + 10)
+    count, _size, start = data.byteslice(ending + 10, 10).unpack("vVV")
     entries = {}
     at = start
     count.times do
-      fields = data.unpack("VvvvvvvVVVvvvvvVV", offset: at)
+      fields = data.byteslice(at, 46).unpack("VvvvvvvVVVvvvvvVV")
       raise ArgumentError, "#{path}: broken directory" unless fields[0] == CENTRAL
 
       method, crc, packed_size, size, name_size, extra_size, comment_size = fields.values_at(4, 7, 8, 9, 10, 11, 12)
       local = fields[16]
       name = data.byteslice(at + 46, name_size)
       at += 46 + name_size + extra_size + comment_size
-      local_name_size, local_extra_size = data.unpack("vv", offset: local + 26)
+      local_name_size, local_extra_size = data.byteslice(local + 26, 4).unpack("vv")
       packed = data.byteslice(local + 30 + local_name_size + local_extra_size, packed_size)
       body = method.zero? ? packed : Zlib::Inflate.new(-Zlib::MAX_WBITS).inflate(packed)
       raise ArgumentError, "#{path}: #{name} is damaged" unless body.bytesize == size && Zlib.crc32(body) == crc
@@ -67,24 +67,33 @@ module KavroRbz
 
   module_function
 
-  # The package of a build: the loader at the root, the two builds, the
-  # licence and a short readme in the folder beside it.
-  def package_entries(build_dir)
-    ext = File.extname(Dir[File.join(build_dir, "kavrolib32_win64.*")].first || ".so")
+  # The package: the loader at the root; the full and the reduced build, the
+  # licence and a short readme in the folder beside it. full and reduced are
+  # the files of the two builds (kavrolib32_win64.so, kavrolib27_win64.so).
+  def package_entries(full, reduced)
     entries = { "kavrolib.rb" => File.binread(File.join(ROOT, "loader", "kavrolib.rb")) }
-    VARIANTS.each do |variant|
-      file = File.join(build_dir, variant + ext)
+    VARIANTS.zip([full, reduced]).each do |variant, file|
       raise ArgumentError, "no #{file}: build it first" unless File.file?(file)
+      unless File.basename(file, ".*") == variant
+        raise ArgumentError, "#{file} is not a #{variant} (Ruby loads a build by the name of its entry)"
+      end
 
-      entries["kavrolib/#{variant}#{ext}"] = File.binread(file)
+      entries["kavrolib/#{variant}#{File.extname(file)}"] = File.binread(file)
     end
     entries["kavrolib/LICENSE.txt"] = File.binread(File.join(ROOT, "LICENSE"))
     entries["kavrolib/README.txt"] = File.binread(File.join(ROOT, "loader", "README.txt"))
     entries
   end
 
-  def package(build_dir, path)
-    write(path, package_entries(build_dir))
+  def package(full, reduced, path)
+    write(path, package_entries(full, reduced))
+  end
+
+  # The two builds of a folder that holds both (a test build).
+  def builds_in(build_dir)
+    VARIANTS.map do |variant|
+      Dir[File.join(build_dir, "#{variant}.{so,bundle,dll}")].first || File.join(build_dir, "#{variant}.so")
+    end
   end
 
   # Unpacks a package into a folder, the way the host installs it.
@@ -99,10 +108,16 @@ module KavroRbz
   end
 end
 
+# make package: the release builds only. Each was checked against the host's
+# Ruby SDK (tools/windows/check-imports.rb); this refuses, once more, a file
+# that names the Ruby our Windows tests run on, which no host has.
 if $PROGRAM_NAME == __FILE__
-  build_dir, out = ARGV
-  abort "usage: ruby tools/rbz.rb BUILD_DIR OUT.rbz" unless build_dir && out
+  full, reduced, out = ARGV
+  abort "usage: ruby tools/rbz.rb FULL_BUILD REDUCED_BUILD OUT.rbz" unless full && reduced && out
+  [full, reduced].each do |file|
+    abort "rbz: #{file} imports the Windows test Ruby (ruby310), not the host's" if File.file?(file) && File.binread(file).include?("ruby310")
+  end
   Dir.mkdir(File.dirname(out)) unless File.directory?(File.dirname(out))
-  KavroRbz.package(build_dir, out)
+  KavroRbz.package(full, reduced, out)
   puts "#{out}: #{KavroRbz.read(out).keys.join(', ')}"
 end

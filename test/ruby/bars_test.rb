@@ -8,10 +8,20 @@ require "observer_support"
 class BarsTest < Minitest::Test
   include ObserverSupport
 
-  def status = S.get_status_bar
-  def scenes = S.get_scenes_bar
-  def containers = S.get_toolbar_containers
-  def toolbar_of(container) = K.children(container).first
+  def status
+
+    S.get_status_bar
+
+  end
+  def scenes
+    S.get_scenes_bar
+  end
+  def containers
+    S.get_toolbar_containers
+  end
+  def toolbar_of(container)
+    K.children(container).first
+  end
 
   def setup
     super

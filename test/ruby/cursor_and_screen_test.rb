@@ -11,8 +11,14 @@ class CursorAndScreenTest < Minitest::Test
   C = KAVRO::Cursor
   K = KavroSim
 
-  def main = DESKTOP.main_window
-  def viewport = DESKTOP.viewport
+  def main
+
+    DESKTOP.main_window
+
+  end
+  def viewport
+    DESKTOP.viewport
+  end
 
   def teardown
     C.clear_clip

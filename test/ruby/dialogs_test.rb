@@ -14,9 +14,17 @@ class DialogsTest < Minitest::Test
   S = KAVRO::Sketchup
   K = KavroSim
 
-  def d = DESKTOP
-  def main = d.main_window
-  def foreign = d.foreign_windows.values
+  def d
+
+    DESKTOP
+
+  end
+  def main
+    d.main_window
+  end
+  def foreign
+    d.foreign_windows.values
+  end
 
   def setup
     @pane_rects = d.tray_panes.map { |p| K.rect(p) }

@@ -36,7 +36,9 @@ class GeometryPointsTest < Minitest::Test
     REGISTERED.each { |name, count| assert_equal count, G.method(name).arity, name.to_s }
     plugin = Class.new do
       include KAVRO::Geometry
-      def centre_of(edge) = calc_edge_centre(edge)
+      def centre_of(edge)
+        calc_edge_centre(edge)
+      end
     end
     assert_equal REGISTERED.keys.sort, (plugin.private_instance_methods & REGISTERED.keys).sort
     assert_raises(NoMethodError) { plugin.new.scale_point([1, 2, 3], 2) }

@@ -65,12 +65,14 @@ module KavroTest
     data = File.binread(path)
     return `nm -D --defined-only #{path}`.scan(/\S+$/) unless data.start_with?("MZ")
 
-    pe = data.unpack1("V", offset: 0x3C)
-    sections = data.unpack1("v", offset: pe + 6)
-    optional_size = data.unpack1("v", offset: pe + 20)
+    # unpack's offset: keyword is newer than Ruby 2.7.
+    at = ->(format, offset) { data.byteslice(offset, 16).unpack(format) }
+    pe = at.call("V", 0x3C)[0]
+    sections = at.call("v", pe + 6)[0]
+    optional_size = at.call("v", pe + 20)[0]
     optional = pe + 24
-    export_rva = data.unpack1("V", offset: optional + 112)
-    table = Array.new(sections) { |i| data.unpack("V4", offset: optional + optional_size + 40 * i + 8) }
+    export_rva = at.call("V", optional + 112)[0]
+    table = Array.new(sections) { |i| at.call("V4", optional + optional_size + 40 * i + 8) }
     file_offset = lambda do |rva|
       size, address, _raw_size, raw = table.find { |vs, va, rs, _| rva >= va && rva < va + [vs, rs].max }
       raise "bad address in #{path}" unless size
@@ -78,10 +80,10 @@ module KavroTest
       rva - address + raw
     end
     export = file_offset.call(export_rva)
-    count = data.unpack1("V", offset: export + 24)
-    names = file_offset.call(data.unpack1("V", offset: export + 32))
+    count = at.call("V", export + 24)[0]
+    names = file_offset.call(at.call("V", export + 32)[0])
     Array.new(count) do |i|
-      start = file_offset.call(data.unpack1("V", offset: names + 4 * i))
+      start = file_offset.call(at.call("V", names + 4 * i)[0])
       data[start...data.index("\0", start)]
     end
   end

@@ -17,7 +17,11 @@ class MenuShortcutsTest < Minitest::Test
   K = KavroSim
   S = KAVRO::Sketchup
 
-  def main = DESKTOP.main_window
+  def main
+
+    DESKTOP.main_window
+
+  end
 
   def setup
     K.activate(main)

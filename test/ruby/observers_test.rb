@@ -110,12 +110,22 @@ class ObserversTest < Minitest::Test
     failing = Class.new do
       attr_reader :errors
 
-      def swo_on_caption_changed(_) = raise(ArgumentError, "bad caption")
-      def swo_error(e) = (@errors ||= []) << e
+      def swo_on_caption_changed(_)
+
+        raise(ArgumentError, "bad caption")
+
+      end
+      def swo_error(e)
+        (@errors ||= []) << e
+      end
     end.new
     worse = Class.new do
-      def swo_on_caption_changed(_) = raise("first")
-      def swo_error(_) = raise(IOError, "second")
+      def swo_on_caption_changed(_)
+        raise("first")
+      end
+      def swo_error(_)
+        raise(IOError, "second")
+      end
     end.new
     plain = Class.new { def swo_on_caption_changed(_) = raise(KeyError, "plain") }.new
     after = Recorder.new(:swo_on_caption_changed)
@@ -136,8 +146,12 @@ class ObserversTest < Minitest::Test
 
   def test_a_raising_respond_to_or_equality_stays_inside_the_dispatch
     odd = Class.new do
-      def respond_to?(*) = raise("respond_to? failed")
-      def swo_on_caption_changed(_) = raise("never")
+      def respond_to?(*)
+        raise("respond_to? failed")
+      end
+      def swo_on_caption_changed(_)
+        raise("never")
+      end
     end.new
     after = Recorder.new(:swo_on_caption_changed)
     out = stdout_of do

@@ -7,7 +7,9 @@ require_relative "../../tools/rbz"
 
 class PackageTest < Minitest::Test
   def package
-    @package ||= File.join(KavroTest.fresh_dir, "kavrolib.rbz").tap { |path| KavroRbz.package(KavroTest::BUILD_DIR, path) }
+    @package ||= File.join(KavroTest.fresh_dir, "kavrolib.rbz").tap do |path|
+      KavroRbz.package(*KavroRbz.builds_in(KavroTest::BUILD_DIR), path)
+    end
   end
 
   def test_the_loader_stands_at_the_root_and_the_rest_in_the_folder_beside_it

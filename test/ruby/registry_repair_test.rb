@@ -10,7 +10,11 @@ class RegistryRepairTest < Minitest::Test
   OLD_HOST = "HKEY_CURRENT_USER/Software/Google/SketchUp8"
   NEW_HOST = "HKEY_CURRENT_USER/Software/SketchUp/SketchUp 2021"
 
-  def dword(value) = [value].pack("V")
+  def dword(value)
+
+    [value].pack("V")
+
+  end
 
   # Builds a desktop of the version in a fresh process after `seed` ran,
   # closes the host frame, and answers whether the frame is still a window,

@@ -11,7 +11,11 @@ class SystemAndDllTest < Minitest::Test
   DLL = KAVRO::DLL
   K = KavroSim
 
-  def settable? = K.capability?(:system_settings)
+  def settable?
+
+    K.capability?(:system_settings)
+
+  end
 
   def teardown
     K.use_machine_adapters

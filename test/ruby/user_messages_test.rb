@@ -42,8 +42,14 @@ class UserMessagesTest < Minitest::Test
     bytes
   end
 
-  def head(type) = [MAGIC, type].pack("l<l<")
-  def text_record(type, bytes) = head(type) + [bytes.bytesize].pack("l<") + bytes.b + "\0".b
+  def head(type)
+
+    [MAGIC, type].pack("l<l<")
+
+  end
+  def text_record(type, bytes)
+    head(type) + [bytes.bytesize].pack("l<") + bytes.b + "\0".b
+  end
 
   def test_each_value_travels_in_its_record
     {
@@ -93,7 +99,9 @@ class UserMessagesTest < Minitest::Test
   end
 
   class Thing
-    def to_s = "a thing"
+    def to_s
+      "a thing"
+    end
   end
 
   def test_unsupported_data_and_targets

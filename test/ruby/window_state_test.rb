@@ -22,9 +22,17 @@ class WindowStateTest < Minitest::Test
     run_posts
   end
 
-  def frame_rect = K.rect(main)
+  def frame_rect
 
-  def primary_monitor = K.monitors.find { |m| m[:primary] }
+    K.rect(main)
+
+  end
+
+  def primary_monitor
+
+    K.monitors.find { |m| m[:primary] }
+
+  end
 
   def test_full_screen_and_back_with_each_restore_mode
     # start maximized?, restore mode => maximized after?

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Cross-builds a Windows Ruby (x64-mingw32) from Debian's ruby3.1 source
-# package and caches the installed tree outside the repository, keyed by the
+# Cross-builds a Windows Ruby (x64-mingw32) from one of Debian's Ruby source
+# packages and caches the installed tree outside the repository, keyed by the
 # source package version:
 #
+#   tools/windows/build-ruby.sh [ruby3.1|ruby2.7]     (default ruby3.1)
 #   ${KAVRO_CACHE_DIR:-/var/cache/kavrolib}/ruby-win64-<source-version>/
+#
+# ruby3.1 (bookworm) runs the Windows leg's tests; ruby2.7 (bullseye, 2.7.4)
+# is the Ruby the host's 2021 to 2023 releases embed, and its DLL carries the
+# host's name, x64-msvcrt-ruby270.dll, so the reduced build made against the
+# host's SDK loads into it.
 #
 # The last line of stdout is always the install prefix, so a Makefile can do
 #   WIN_RUBY := $(shell tools/windows/build-ruby.sh | tail -n1)
@@ -17,11 +23,16 @@
 set -euo pipefail
 
 CACHE_ROOT=${KAVRO_CACHE_DIR:-/var/cache/kavrolib}
-SRC_PACKAGE=ruby3.1
-JOBS=2
+SRC_PACKAGE=${1:-ruby3.1}
+JOBS=${KAVRO_RUBY_JOBS:-2}
 
 say() { printf 'build-ruby.sh: %s\n' "$*" >&2; }
 die() { say "$*"; exit 1; }
+
+case "$SRC_PACKAGE" in
+  ruby3.1 | ruby2.7) ;;
+  *) die "unknown source package '$SRC_PACKAGE' (ruby3.1 or ruby2.7)" ;;
+esac
 
 for tool in apt-get apt-cache dpkg-source autoconf x86_64-w64-mingw32-gcc ruby bison make flock setsid; do
   command -v "$tool" >/dev/null 2>&1 || die "'$tool' not found; run tools/windows/deps.sh first"
@@ -45,7 +56,11 @@ PREFIX="$CACHE_ROOT/ruby-win64-$VERSION"
 LOG="$CACHE_ROOT/ruby-win64-$VERSION.log"
 STAMP=.kavrolib-complete
 
-complete() { [ -f "$PREFIX/$STAMP" ] && [ -x "$PREFIX/bin/ruby.exe" ]; }
+# The stamp names what the tree holds; a tree made by an older recipe of this
+# script (Ruby 2.7 without minitest) is rebuilt.
+STAMP_TEXT="$SRC_PACKAGE $VERSION"
+[ "$SRC_PACKAGE" = ruby2.7 ] && STAMP_TEXT="$STAMP_TEXT minitest-5.13.0"
+complete() { [ -x "$PREFIX/bin/ruby.exe" ] && grep -qxF "$STAMP_TEXT" "$PREFIX/$STAMP" 2>/dev/null; }
 
 if complete; then
   echo "$PREFIX"
@@ -135,13 +150,34 @@ step "configure" "$SRC/configure" \
   optflags=-O2 debugflags= \
   '--with-out-ext=-test-/*,fiddle,openssl,readline,pty,syslog,dbm,gdbm' \
   --prefix="$PREFIX"
-step "make -j$JOBS" make -j"$JOBS"
+# Ruby 2.7's makefile hands windres its preprocessor as one quoted command,
+# which our windres takes for a program name: give it the preprocessor in
+# pieces.
+make_args=()
+if [ "$SRC_PACKAGE" = ruby2.7 ]; then
+  make_args+=("WINDRES=x86_64-w64-mingw32-windres --preprocessor=x86_64-w64-mingw32-gcc --preprocessor-arg=-E --preprocessor-arg=-xc -DRC_INVOKED")
+fi
+step "make -j$JOBS" make -j"$JOBS" "${make_args[@]}"
 # Without the variable, Debian's rubygems hook installs the new Ruby's
 # default gems into the Linux Ruby's gem directory.
-step "make install" env DEBIAN_DISABLE_RUBYGEMS_INTEGRATION=1 make install DESTDIR="$STAGE"
+step "make install" env DEBIAN_DISABLE_RUBYGEMS_INTEGRATION=1 make install DESTDIR="$STAGE" "${make_args[@]}"
 
 [ -x "$STAGE$PREFIX/bin/ruby.exe" ] || fail "make install (no bin/ruby.exe in the staged tree)"
-echo "$SRC_PACKAGE $VERSION" >"$STAGE$PREFIX/$STAMP"
+
+# Debian's ruby2.7 source carries none of the gems Ruby bundles, minitest
+# among them. The tests need minitest: take the one Ruby 2.7.4 bundles
+# (5.13.0) from bullseye's own source package; it is plain Ruby.
+if [ "$SRC_PACKAGE" = ruby2.7 ]; then
+  cd "$BUILD_DIR"
+  step "fetching ruby-minitest 5.13.0 source" apt-get source -q ruby-minitest=5.13.0-1
+  MINITEST=$(find "$BUILD_DIR" -mindepth 1 -maxdepth 1 -type d -name 'ruby-minitest*' | head -n1)
+  [ -n "$MINITEST" ] && [ -f "$MINITEST/lib/minitest.rb" ] || fail "unpacking ruby-minitest"
+  SITE=$(find "$STAGE$PREFIX/lib/ruby/site_ruby" -mindepth 1 -maxdepth 1 -type d -name '2.7*' | head -n1)
+  [ -n "$SITE" ] || fail "make install (no site_ruby/2.7.0 in the staged tree)"
+  cp -R "$MINITEST/lib/." "$SITE/"
+  rm -rf "$SITE/hoe"
+fi
+echo "$STAMP_TEXT" >"$STAGE$PREFIX/$STAMP"
 mv -T "$STAGE$PREFIX" "$PREFIX"
 
 say "done in $(($(date +%s) - start)) s: $PREFIX"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the Windows leg needs on a Debian 12 machine: the mingw-w64
-# cross compiler, Wine, and what cross-building a Windows Ruby from Debian's
-# own ruby3.1 source package takes (a deb-src entry, dpkg-dev, autoconf,
-# bison, zlib for mingw, a Linux ruby as the build's base ruby).
+# cross compiler, Wine, and what cross-building Windows Rubies from Debian's
+# own source packages takes: deb-src entries (ruby3.1 from bookworm, ruby2.7
+# from bullseye, the Ruby the host's 2021 to 2023 releases embed), dpkg-dev,
+# autoconf, bison, zlib for mingw, a Linux ruby as the builds' base ruby.
 #
 # Idempotent: when everything is already there it prints nothing and only
 # reads the package database. Must run as root.
@@ -25,6 +26,7 @@ PACKAGES=(
 )
 
 SRC_FILE=/etc/apt/sources.list.d/kavrolib-deb-src.sources
+SRC_FILE_BULLSEYE=/etc/apt/sources.list.d/kavrolib-deb-src-bullseye.sources
 
 log() { printf 'deps.sh: %s\n' "$*" >&2; }
 
@@ -65,34 +67,38 @@ main_archive() {
   done | head -n1
 }
 
-# True when some source entry already gives deb-src for the bookworm suite.
+# have_deb_src SUITE OUR_FILE: true when some source entry already gives
+# deb-src for SUITE (our own file for it counts).
 have_deb_src() {
-  local f
-  [ -f "$SRC_FILE" ] && return 0
+  local suite=$1 own=$2 f
+  [ -f "$own" ] && return 0
   for f in /etc/apt/sources.list.d/*.sources; do
     [ -r "$f" ] || continue
     awk '
       function flush() {
-        if (types ~ /(^| )deb-src( |$)/ && suites ~ /(^| )bookworm( |$)/) { hit = 1; exit }
+        if (types ~ /(^| )deb-src( |$)/ && (" " suites " ") ~ (" " suite " ")) { hit = 1; exit }
         types = suites = ""
       }
       /^[ \t]*$/ { flush(); next }
       tolower($1) == "types:"  { $1 = ""; types  = substr($0, 2) }
       tolower($1) == "suites:" { $1 = ""; suites = substr($0, 2) }
       END { if (!hit) flush(); exit !hit }
-    ' "$f" && return 0
+    ' suite="$suite" "$f" && return 0
   done
   for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     [ -r "$f" ] || continue
-    awk '$1 == "deb-src" { for (i = 2; i <= NF; i++) if ($i == "bookworm") { hit = 1; exit } }
-         END { exit !hit }' "$f" && return 0
+    awk '$1 == "deb-src" { for (i = 2; i <= NF; i++) if ($i == suite) { hit = 1; exit } }
+         END { exit !hit }' suite="$suite" "$f" && return 0
   done
   return 1
 }
 
 need_update=0
 
-if ! have_deb_src; then
+# write_src_entry FILE COMMENT SUITES: a deb-src entry with the URIs and key
+# of the bookworm deb entry (or Debian's default archive).
+write_src_entry() {
+  local file=$1 comment=$2 suites=$3 entry uris signed tmp
   entry=$(main_archive || true)
   uris=${entry%%|*}
   signed=${entry#*|}
@@ -101,19 +107,32 @@ if ! have_deb_src; then
     uris=http://deb.debian.org/debian
     signed=/usr/share/keyrings/debian-archive-keyring.gpg
   fi
-  log "adding deb-src entry ($uris, bookworm bookworm-updates) in $SRC_FILE"
-  tmp=$(mktemp "$SRC_FILE.XXXXXX")
+  log "adding deb-src entry ($uris, $suites) in $file"
+  tmp=$(mktemp "$file.XXXXXX")
   {
-    echo "# Source packages (the Windows leg cross-builds Ruby from ruby3.1's source)."
+    echo "# $comment"
     echo "Types: deb-src"
     echo "URIs: $uris"
-    echo "Suites: bookworm bookworm-updates"
+    echo "Suites: $suites"
     echo "Components: main"
     [ -n "$signed" ] && echo "Signed-By: $signed"
   } >"$tmp"
   chmod 644 "$tmp"
-  mv -f "$tmp" "$SRC_FILE"
+  mv -f "$tmp" "$file"
   need_update=1
+}
+
+if ! have_deb_src bookworm "$SRC_FILE"; then
+  write_src_entry "$SRC_FILE" \
+    "Source packages (the Windows leg cross-builds Ruby 3.1 from ruby3.1's source)." \
+    "bookworm bookworm-updates"
+fi
+# Ruby 2.7 is the Ruby of Debian 11; its source is served from the same
+# archive under the bullseye suite.
+if ! have_deb_src bullseye "$SRC_FILE_BULLSEYE"; then
+  write_src_entry "$SRC_FILE_BULLSEYE" \
+    "Source packages (the Windows leg cross-builds Ruby 2.7 from ruby2.7's source)." \
+    "bullseye"
 fi
 
 missing=()
@@ -124,9 +143,11 @@ done
 
 # The source index may be absent even with the entry in place (a fresh
 # machine whose lists were never fetched).
-if [ "$need_update" -eq 0 ] && ! apt-cache showsrc ruby3.1 2>/dev/null | grep -q '^Package:'; then
-  need_update=1
-fi
+for src in ruby3.1 ruby2.7; do
+  if [ "$need_update" -eq 0 ] && ! apt-cache showsrc "$src" 2>/dev/null | grep -q '^Package:'; then
+    need_update=1
+  fi
+done
 [ "${#missing[@]}" -gt 0 ] && need_update=1
 
 if [ "$need_update" -eq 1 ]; then

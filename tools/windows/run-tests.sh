@@ -3,6 +3,9 @@
 #
 #   tools/windows/run-tests.sh [BUILD_DIR] [TEST_FILE...]
 #
+# The Windows Ruby is the one BUILD_DIR was configured with (KAVRO_WIN_RUBY
+# in its CMake cache): Ruby 3.1 for build-win64, Ruby 2.7 for build-win64-27.
+#
 # Each file runs in its own Ruby process. KAVRO_WINE_JOBS (default 2) files
 # run at a time, each worker in a fresh Wine prefix of its own with the null
 # graphics driver: one prefix is one desktop, so tests that activate windows
@@ -16,6 +19,15 @@ cd "$root"
 build=$(cd "${1:-build-win64}" && pwd) || { echo "run-tests: no build directory ${1:-build-win64}" >&2; exit 1; }
 shift || true
 files=("$@")
+KAVRO_WIN_RUBY=$(sed -n 's/^KAVRO_WIN_RUBY:PATH=//p' "$build/CMakeCache.txt" 2>/dev/null)
+[ -x "$KAVRO_WIN_RUBY/bin/ruby.exe" ] ||
+  { echo "run-tests: $build names no Windows Ruby (KAVRO_WIN_RUBY in its CMakeCache.txt)" >&2; exit 1; }
+export KAVRO_WIN_RUBY
+ruby_version=$(basename "$(ls -d "$KAVRO_WIN_RUBY"/include/ruby-* | head -n1)")
+echo "Windows leg: $build on $ruby_version ($KAVRO_WIN_RUBY)"
+for variant in kavrolib32_win64 kavrolib27_win64; do
+  [ -f "$build/$variant.so" ] && printf '  %s: %s\n' "$variant.so" "$(sha256sum "$build/$variant.so" | cut -c1-16)"
+done
 [ ${#files[@]} -gt 0 ] || files=(test/ruby/*_test.rb examples/plugin_test.rb)
 jobs=${KAVRO_WINE_JOBS:-2}
 [ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
