@@ -132,7 +132,7 @@ package: release
 windows27: release
 	@win_ruby=$$(bash tools/windows/build-ruby.sh ruby2.7 | tail -n1) && \
 	  cmake -S . -B $(WIN27_BUILD_DIR) $(WIN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	        -DKAVRO_WIN_RUBY="$$win_ruby" -DKAVRO_VARIANTS=full >/dev/null
+	        -DKAVRO_WIN_RUBY="$$win_ruby" -DKAVRO_VARIANTS=full -DKAVRO_CONFORMANCE=OFF >/dev/null
 	cmake --build $(WIN27_BUILD_DIR) -j$(JOBS)
 	cp $(RELEASE_BUILD_DIR)/ruby27/kavrolib27_win64.so $(WIN27_BUILD_DIR)/kavrolib27_win64.so
 

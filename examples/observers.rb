@@ -22,10 +22,20 @@ require "kavrolib32_win64"
 class PresentationTool
   EDIT_DELETE = 102
 
-  def swo_activate = puts("  activated")
-  def swo_on_minimize = puts("  the window was minimised")
-  def swo_on_restore = puts("  the window was restored")
-  def swo_on_post_restore = puts("  ... and the host has redrawn it (10 ms later)")
+  def swo_activate
+
+    puts("  activated")
+
+  end
+  def swo_on_minimize
+    puts("  the window was minimised")
+  end
+  def swo_on_restore
+    puts("  the window was restored")
+  end
+  def swo_on_post_restore
+    puts("  ... and the host has redrawn it (10 ms later)")
+  end
 
   def swp_on_lbutton_down(x, y)
     puts "  left button down at (#{x}, #{y}): the tool takes it, the host never sees it"
@@ -45,7 +55,11 @@ class PresentationTool
     puts "  scene tab clicked: #{from.name} (#{from_index}) -> #{to.name} (#{to_index})"
   end
 
-  def swo_on_quit = puts("  the host is closing")
+  def swo_on_quit
+
+    puts("  the host is closing")
+
+  end
 end
 
 tool = PresentationTool.new

@@ -171,8 +171,10 @@ VALUE send_user_message(VALUE, VALUE target_value, VALUE id_value, VALUE data) {
     const char* bytes = NIL_P(p.bytes) ? nullptr : RSTRING_PTR(p.bytes);
     const std::size_t length = NIL_P(p.bytes) ? 0 : static_cast<std::size_t>(RSTRING_LEN(p.bytes));
     if (length > kMaxUserMessageBytes)
-        rb_raise(rb_eRangeError, "User data of %zu bytes is too large! At most %zu bytes can be sent.", length,
-                 kMaxUserMessageBytes);
+        // %llu: some Ruby headers check these formats as Microsoft's printf,
+        // which has no %zu; Ruby's own formatter reads either.
+        rb_raise(rb_eRangeError, "User data of %llu bytes is too large! At most %llu bytes can be sent.",
+                 static_cast<unsigned long long>(length), static_cast<unsigned long long>(kMaxUserMessageBytes));
     // The record lives in a String of its own, on this stack for the whole
     // send, during which the receiver reads it out of our memory.
     const std::size_t size = user_message_size(p.type, length);

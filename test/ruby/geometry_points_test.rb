@@ -48,7 +48,9 @@ class GeometryPointsTest < Minitest::Test
 
   def test_scaling_products_and_rotations
     numeric = Object.new
-    def numeric.to_f = 0.5
+    def numeric.to_f
+      0.5
+    end
     assert_xyz [2, 4, 6], G.scale_point(PT.new(1, 2, 3), 2)
     assert_xyz [0.5, 1, 1.5], G.scale_vector(VEC.new(1, 2, 3), numeric), VEC # numbers through their to_f
     assert_xyz [-3, 0, 0], G.scale_point([1, 0, 0], "-3"), PT

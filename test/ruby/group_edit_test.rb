@@ -113,7 +113,9 @@ class GroupEditTest < Minitest::Test
 
   def test_copy_of_something_without_a_definition_raises_the_hosts_error
     face = @ents.add_face([0, 0, 1], [1, 0, 1], [0, 1, 1])
-    def face.transformation = Geom::Transformation.new
+    def face.transformation
+      Geom::Transformation.new
+    end
     assert_raises(TypeError) { G.copy(face, @ents) }
   end
 

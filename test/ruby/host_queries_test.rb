@@ -184,7 +184,9 @@ class HostQueriesTest < Minitest::Test
       d = KavroSim::Desktop.build(:docking_pane)
       require "#{KavroTest::EXTENSION}"
       o = Object.new
-      def o.swo_on_quit = puts("quit")
+      def o.swo_on_quit
+        puts("quit")
+      end
       KAVRO::Sketchup.add_observer(o)
       p KAVRO::Sketchup.close
       p [KavroSim.window?(d.main_window), KAVRO::Sketchup.get_caption, KAVRO::Sketchup.close]

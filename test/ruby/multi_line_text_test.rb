@@ -90,7 +90,9 @@ class MultiLineTextTest < Minitest::Test
   def test_texts_are_strings
     c = console
     stringish = Object.new
-    def stringish.to_str = "via to_str"
+    def stringish.to_str
+      "via to_str"
+    end
     c.puts(stringish)
     assert_equal "[001]   via to_str\n", text_of(c)
     [-> { c.puts(1) }, -> { c.print(nil) }, -> { c.set_intro(:sym) }].each { |call| assert_raises(TypeError) { call.call } }

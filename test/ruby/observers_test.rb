@@ -34,10 +34,14 @@ class ObserversTest < Minitest::Test
 
   def test_a_module_answers_through_its_singleton_methods_only
     by_function = Module.new do
-      def self.log = (@log ||= [])
-      def self.swo_on_caption_changed(text) = log << text
+      def self.log
+        (@log ||= [])
+      end
+      def self.swo_on_caption_changed(text)
+        log << text
+      end
     end
-    by_instance_method = Module.new { def swo_on_caption_changed(_) = raise("never called") }
+    by_instance_method = Module.new { def swo_on_caption_changed(_); raise("never called"); end }
     observing(by_function, by_instance_method) do
       K.send_message(main, K::WM_SETTEXT, 0, "Model 1")
     end
@@ -127,7 +131,7 @@ class ObserversTest < Minitest::Test
         raise(IOError, "second")
       end
     end.new
-    plain = Class.new { def swo_on_caption_changed(_) = raise(KeyError, "plain") }.new
+    plain = Class.new { def swo_on_caption_changed(_); raise(KeyError, "plain"); end }.new
     after = Recorder.new(:swo_on_caption_changed)
 
     out = stdout_of do

@@ -59,7 +59,7 @@ STAMP=.kavrolib-complete
 # The stamp names what the tree holds; a tree made by an older recipe of this
 # script (Ruby 2.7 without minitest) is rebuilt.
 STAMP_TEXT="$SRC_PACKAGE $VERSION"
-[ "$SRC_PACKAGE" = ruby2.7 ] && STAMP_TEXT="$STAMP_TEXT minitest-5.13.0"
+[ "$SRC_PACKAGE" = ruby2.7 ] && STAMP_TEXT="$STAMP_TEXT with minitest, setjmp"
 complete() { [ -x "$PREFIX/bin/ruby.exe" ] && grep -qxF "$STAMP_TEXT" "$PREFIX/$STAMP" 2>/dev/null; }
 
 if complete; then
@@ -141,9 +141,20 @@ SRC=$(find "$BUILD_DIR" -mindepth 1 -maxdepth 1 -type d -name 'ruby*' | head -n1
 cd "$SRC"
 step "autoconf" autoconf
 
+# Ruby 2.7 leaves its frames the way the host's own Ruby 2.7 does: the host's
+# is an MSVC build, whose longjmp unwinds the stack with Windows' structured
+# unwinding, through every frame between a raise and its rescue — ours too.
+# mingw's setjmp/longjmp do the same; Ruby's default on mingw
+# (__builtin_longjmp) would jump over our frames instead, and the tests would
+# not see what the host does to them.
+configure_args=()
+if [ "$SRC_PACKAGE" = ruby2.7 ]; then
+  configure_args+=(--with-setjmp-type=setjmp)
+fi
+
 mkdir "$BUILD_DIR/build"
 cd "$BUILD_DIR/build"
-step "configure" "$SRC/configure" \
+step "configure" "$SRC/configure" "${configure_args[@]}" \
   --host=x86_64-w64-mingw32 --target=x86_64-w64-mingw32 \
   --with-baseruby=ruby \
   --disable-install-doc --enable-load-relative --disable-jit-support \
@@ -165,18 +176,17 @@ step "make install" env DEBIAN_DISABLE_RUBYGEMS_INTEGRATION=1 make install DESTD
 [ -x "$STAGE$PREFIX/bin/ruby.exe" ] || fail "make install (no bin/ruby.exe in the staged tree)"
 
 # Debian's ruby2.7 source carries none of the gems Ruby bundles, minitest
-# among them. The tests need minitest: take the one Ruby 2.7.4 bundles
-# (5.13.0) from bullseye's own source package; it is plain Ruby.
+# among them. The tests need minitest: take Debian's own (package
+# ruby-minitest, plain Ruby, which runs on Ruby 2.6 and later).
 if [ "$SRC_PACKAGE" = ruby2.7 ]; then
-  cd "$BUILD_DIR"
-  step "fetching ruby-minitest 5.13.0 source" apt-get source -q ruby-minitest=5.13.0-1
-  MINITEST=$(find "$BUILD_DIR" -mindepth 1 -maxdepth 1 -type d -name 'ruby-minitest*' | head -n1)
-  [ -n "$MINITEST" ] && [ -f "$MINITEST/lib/minitest.rb" ] || fail "unpacking ruby-minitest"
+  MINITEST=$(dpkg -L ruby-minitest 2>/dev/null | sed -n 's|/lib/minitest\.rb$|/lib|p' | head -n1)
+  [ -n "$MINITEST" ] && [ -f "$MINITEST/minitest.rb" ] || fail "finding Debian's minitest (package ruby-minitest)"
   SITE=$(find "$STAGE$PREFIX/lib/ruby/site_ruby" -mindepth 1 -maxdepth 1 -type d -name '2.7*' | head -n1)
   [ -n "$SITE" ] || fail "make install (no site_ruby/2.7.0 in the staged tree)"
-  cp -R "$MINITEST/lib/." "$SITE/"
-  rm -rf "$SITE/hoe"
+  cp -R "$MINITEST/minitest.rb" "$MINITEST/minitest" "$SITE/"
+  say "minitest from $MINITEST"
 fi
+
 echo "$STAMP_TEXT" >"$STAGE$PREFIX/$STAMP"
 mv -T "$STAGE$PREFIX" "$PREFIX"
 

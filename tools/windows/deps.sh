@@ -20,6 +20,7 @@ PACKAGES=(
   make
   cmake
   ruby
+  ruby-minitest
   xz-utils
   patch
   googletest
