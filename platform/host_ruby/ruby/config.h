@@ -51,6 +51,23 @@
 
 #define HAVE_STRUCT_TIMEZONE 1
 
+/* The sizes the host's Ruby was built with are the sizes we compile with
+   (LLP64 on both sides); a difference would misread every object. */
+#ifdef __cplusplus
+#define KAVRO_HOST_RUBY_SIZE(type, size) static_assert(sizeof(type) == (size), "sizeof(" #type ") differs from the host's Ruby")
+#else
+#define KAVRO_HOST_RUBY_SIZE(type, size) _Static_assert(sizeof(type) == (size), "sizeof(" #type ") differs from the host's Ruby")
+#endif
+KAVRO_HOST_RUBY_SIZE(int, SIZEOF_INT);
+KAVRO_HOST_RUBY_SIZE(short, SIZEOF_SHORT);
+KAVRO_HOST_RUBY_SIZE(long, SIZEOF_LONG);
+KAVRO_HOST_RUBY_SIZE(long long, SIZEOF_LONG_LONG);
+KAVRO_HOST_RUBY_SIZE(void*, SIZEOF_VOIDP);
+KAVRO_HOST_RUBY_SIZE(size_t, SIZEOF_SIZE_T);
+KAVRO_HOST_RUBY_SIZE(time_t, SIZEOF_TIME_T);
+KAVRO_HOST_RUBY_SIZE(double, SIZEOF_DOUBLE);
+#undef KAVRO_HOST_RUBY_SIZE
+
 /* gcc has neither __assume nor __pragma. */
 #undef HAVE___ASSUME
 #undef UNREACHABLE
