@@ -46,15 +46,19 @@ bool answers(VALUE o, ID method) {
 }
 
 // The exception report: swo_error when the observer answers it, else (or
-// when swo_error raises in turn) the message and first backtrace line on
-// $stdout.
-void report(VALUE o, Event e, VALUE error) {
+// when swo_error fails in turn) the message and first backtrace line on
+// $stdout. A non-local exit out of the event is reported as a RuntimeError
+// that names the event.
+void report(VALUE o, Event e, const Protected& failed) {
+    VALUE error = failed.exited ? non_local_exit_error(failed.state, kEventNames[static_cast<int>(e)])
+                                : failed.error;
     if (e != Event::error && answers(o, id_of(Event::error))) {
         Protected r = protect([=] { return rb_funcallv_public(o, id_of(Event::error), 1, &error); });
-        if (r.ok()) return;
-        error = r.error;
+        report_failure(r, kEventNames[static_cast<int>(Event::error)]);
+        return;
     }
     report_exception(error);
+    RB_GC_GUARD(error);
 }
 
 // One observer's turn: called with its own copies of the String arguments
@@ -73,7 +77,7 @@ bool call_observer(VALUE o, Event e, int argc, const VALUE* argv, bool known_to_
         return rb_funcallv_public(o, method, argc, work);
     });
     if (!r.ok()) {
-        if (called) report(o, e, r.error);
+        if (called) report(o, e, r);
         return false;
     }
     return r.value == INT2FIX(1);
