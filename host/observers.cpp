@@ -32,6 +32,9 @@ inline ID id_of(Event e) { return event_ids[static_cast<int>(e)]; }
 GcRoot observer_list;
 GcRoot observer_set;
 unsigned observer_count = 0;
+// Counts the changes of the list, so that a scan can tell whether the Ruby
+// it ran changed the list under it.
+unsigned long list_changes = 0;
 
 // Pending post events: timer id => [post event (Integer), [arguments]].
 GcRoot pending_posts;
@@ -84,14 +87,14 @@ bool call_observer(VALUE o, Event e, int argc, const VALUE* argv, bool known_to_
 }
 
 // Whether some observer answers: one protected scan, which steps over an
-// observer whose respond_to? raises and goes on after it.
-// Answers the index of the first one that answers, or -1.
+// observer whose respond_to? raises and goes on after it. Answers the index
+// of the first one that answers, or -1. respond_to? may change the list
+// under the scan (list_changes tells): then the answer is no guide.
 long first_answering(VALUE list, ID method) {
-    const long n = static_cast<long>(observer_count);
     long i = 0;
     for (;;) {
         Protected r = protect([&] {
-            for (; i < n && i < RARRAY_LEN(list); ++i)
+            for (; i < RARRAY_LEN(list); ++i)
                 if (rb_obj_respond_to(RARRAY_AREF(list, i), method, FALSE)) return Qtrue;
             return Qfalse;
         });
@@ -248,6 +251,7 @@ VALUE add_observer(VALUE, VALUE o) {
     check_observer(o);
     rb_hash_aset(observer_set.get(), o, Qtrue);
     rb_ary_push(list, o);
+    ++list_changes;
     observer_count = static_cast<unsigned>(RARRAY_LEN(list));
     evaluate_interest();
     notify_one(o, Event::activate, 0, nullptr);
@@ -268,6 +272,7 @@ VALUE remove_observer(VALUE, VALUE o) {
     list = observer_list.get();  // == may have ended the integration
     if (NIL_P(list)) return Qfalse;
     rb_ary_replace(list, kept);
+    ++list_changes;
     for (long i = 0; i < RARRAY_LEN(removed); ++i) rb_hash_delete(observer_set.get(), RARRAY_AREF(removed, i));
     observer_count = static_cast<unsigned>(RARRAY_LEN(list));
     evaluate_interest();
@@ -298,6 +303,7 @@ void release_observer_list() {
     observer_list.clear();
     observer_set.clear();
     observer_count = 0;
+    ++list_changes;
 }
 
 // Observers added during a dispatch are not called by it; observers removed
@@ -312,8 +318,8 @@ bool dispatch(Event e, int argc, const VALUE* argv, bool preview, const VALUE* s
     bool pass = true;
     for (long j = from; j < n; ++j) {
         VALUE o = snapshot[j];
-        // A stack snapshot's first observer was read from the list just now,
-        // with nothing run since: it is still registered.
+        // A snapshot's first observer was read from the list just now, with
+        // nothing run since: it is still registered.
         if ((j != 0 || first_answers) && !is_registered(o)) continue;
         // The first one may have been asked a moment ago, with nothing run since.
         if (call_observer(o, e, argc, argv, first_answers && j == from, copy_strings) && preview) pass = false;
@@ -336,12 +342,24 @@ bool notify_all(Event e, int argc, const VALUE* argv, bool preview, bool fresh_s
         return dispatch(e, argc, argv, preview, snapshot, 0, n, false, !(fresh_strings && n == 1));
     }
     // A long list is scanned once, protected, before anything is copied.
+    const unsigned long changes = list_changes;
     const long first = first_answering(list, id_of(e));
-    if (first < 0) return true;
+    // The scan ran Ruby. Should that have changed the list, the scan may
+    // have stepped over observers and its index means nothing now: then
+    // every observer is asked in turn.
+    const bool changed = list_changes != changes;
+    if (first < 0 && !changed) return true;
+    // The snapshot and its length are taken now, together.
+    list = observer_list.get();
+    if (NIL_P(list)) return true;
     Protected copied = protect([=] { return rb_obj_hide(rb_ary_dup(list)); });
     if (!copied.ok()) return true;
     VALUE snapshot = copied.value;
-    const bool pass = dispatch(e, argc, argv, preview, RARRAY_CONST_PTR(snapshot), first, n, true);
+    const VALUE* observers = RARRAY_CONST_PTR(snapshot);
+    const long count = RARRAY_LEN(snapshot);
+    // Unchanged, the observers before the first that answers were asked by the scan.
+    const bool pass = changed ? dispatch(e, argc, argv, preview, observers, 0, count, false)
+                              : dispatch(e, argc, argv, preview, observers, first, count, true);
     rb_ary_clear(snapshot);
     RB_GC_GUARD(snapshot);
     return pass;

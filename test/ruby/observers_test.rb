@@ -117,6 +117,43 @@ class ObserversTest < Minitest::Test
     S.remove_observer(late)
   end
 
+  # An observer that does not answer the event but, asked whether it does,
+  # removes observers (itself, or others).
+  class Remover
+    attr_accessor :removing
+
+    def respond_to_missing?(name, include_all)
+      if name == :swo_on_caption_changed && removing
+        gone = removing
+        self.removing = nil
+        gone.each { |o| KAVRO::Sketchup.remove_observer(o) }
+      end
+      super
+    end
+  end
+
+  # A long list (more than fits a snapshot on the stack) is first scanned
+  # for an observer that answers; what that scan does to the list counts.
+  def test_a_long_list_changed_while_it_is_scanned
+    remover = Remover.new
+    others = Array.new(40) { Recorder.new(:swo_on_caption_changed) }
+    {
+      "itself" => ->(_) { [remover] },
+      "those before the first that answers" => ->(list) { list.first(25) },
+      "all but the last" => ->(list) { [remover] + list.first(39) }
+    }.each do |what, removed|
+      others.each { |o| o.log.clear }
+      observing(remover, *others) do
+        remover.removing = removed.call(others)
+        K.send_message(main, K::WM_SETTEXT, 0, "long")
+        kept = others - removed.call(others)
+        assert_equal kept.map { |o| others.index(o) }, others.each_index.reject { |i| others[i].log.empty? },
+                     "removing #{what}: the observers called"
+        assert(kept.all? { |o| o.log == [[:swo_on_caption_changed, "long"]] }, what)
+      end
+    end
+  end
+
   def test_exceptions_go_to_swo_error_or_to_stdout_and_never_to_the_host
     failing = Class.new do
       attr_reader :errors
