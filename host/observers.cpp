@@ -167,7 +167,8 @@ void apply(Effect effect) {
             interest.key_events = true;
             break;
         case Effect::viewport:
-            if (IsWindow(catalogue.viewport)) subclass(Subclass::viewport);
+            // The viewport as it is now: respond_to? may have replaced it.
+            if (find_viewport()) subclass(Subclass::viewport);
             break;
         case Effect::scene_tabs:
             subclass(Subclass::scene_tabs);
@@ -186,29 +187,59 @@ void apply(Effect effect) {
     }
 }
 
-// Decides, from what the observers answer now, which events the main
-// window reports and which windows are subclassed.
-void evaluate_interest() {
+// One pass of the interest evaluation. The respond_to? calls run Ruby: the
+// list is read afresh at every step, and an observer may end the
+// integration, after which nothing is subclassed.
+void evaluate_interest_once() {
     find_viewport();
     interest = Interest{};
     undo_on_demand_subclassing();
-    if (state.torn_down) return;
     bool applied[static_cast<int>(Effect::count)] = {};
     VALUE list = observer_list.get();
-    for (long i = 0; i < RARRAY_LEN(list); ++i) {
+    for (long i = 0; !state.torn_down && !NIL_P(list) && i < RARRAY_LEN(list); ++i) {
         VALUE o = RARRAY_AREF(list, i);
         for (const InterestRow& r : kInterestRows) {
             bool& done = applied[static_cast<int>(r.effect)];
-            if (done) continue;
-            for (int k = 0; k < r.count; ++k) {
-                if (answers(o, id_of(r.names[k]))) {
+            for (int k = 0; !done && !state.torn_down && k < r.count; ++k) {
+                if (answers(o, id_of(r.names[k])) && !state.torn_down) {
                     apply(r.effect);
                     done = true;
-                    break;
                 }
             }
         }
+        RB_GC_GUARD(o);
     }
+    if (state.torn_down) {
+        interest = Interest{};
+        undo_on_demand_subclassing();
+    }
+    RB_GC_GUARD(list);
+}
+
+// An observer's respond_to? may add or remove observers while the
+// evaluation asks it, which asks for another evaluation. That one must not
+// run inside the first (it would subclass again what the first subclasses
+// after it); it is run after it instead, from the start, as often as the
+// list changed during the last pass. An observer that changes the list
+// every time it is asked would keep that going for ever: after a few passes
+// the last one stands.
+bool evaluating = false;
+bool evaluate_again = false;
+constexpr int kMaxEvaluationPasses = 8;
+
+void evaluate_interest() {
+    if (evaluating) {
+        evaluate_again = true;
+        return;
+    }
+    evaluating = true;
+    for (int pass = 0; pass < kMaxEvaluationPasses; ++pass) {
+        evaluate_again = false;
+        evaluate_interest_once();
+        if (!evaluate_again) break;
+    }
+    evaluate_again = false;
+    evaluating = false;
 }
 
 // ---- Post events

@@ -7,13 +7,39 @@ require "observer_support"
 class ViewportAndBarsEventsTest < Minitest::Test
   include ObserverSupport
 
-  def viewport = S.get_viewport
+  def viewport
+    S.get_viewport
+  end
+
+  def procedure_of(window)
+    KAVRO::Window.get_long(window, K::GWLP_WNDPROC)
+  end
 
   def test_the_viewport_is_subclassed_only_while_an_observer_wants_it
     o = Recorder.new(:swp_on_lbutton_down)
     observing(o) { K.click(viewport, 5, 6) }
     K.click(viewport, 7, 8)
     assert_equal [[:swp_on_lbutton_down, 5, 6]], o.log
+  end
+
+  # An observer whose respond_to? adds another observer while its own
+  # add_observer decides what to subclass: the viewport is subclassed once,
+  # its messages reach the host, and it gets its own procedure back.
+  def test_an_observer_added_while_the_interest_is_evaluated
+    own = procedure_of(viewport)
+    added = Recorder.new(:swp_on_lbutton_down)
+    adding = Recorder.new(:swp_on_lbutton_down)
+    adding.define_singleton_method(:respond_to?) do |name, include_all = false|
+      S.add_observer(added) if name == :swp_on_lbutton_down
+      super(name, include_all)
+    end
+    K.clear_messages(viewport)
+    observing(adding) { K.click(viewport, 3, 4) }
+    S.remove_observer(added)
+    assert_equal [[:swp_on_lbutton_down, 3, 4]], adding.log
+    assert_equal [[:swp_on_lbutton_down, 3, 4]], added.log
+    assert_equal 1, reached(viewport, K::WM_LBUTTONDOWN).size
+    assert_equal own, procedure_of(viewport)
   end
 
   def test_pointer_enter_move_leave_and_buttons_with_vetoes
