@@ -19,11 +19,14 @@ const char* exit_kind(int state) {
 }
 
 // Whether Ruby's error info is an exception. After a non-local exit it is
-// an internal record (a throw's, or a Fixnum for a thread being killed),
-// which no Ruby method may be called on: only objects that Ruby allocates
-// as plain objects are asked whether they are exceptions.
+// an internal record (a throw's, which has no class, or a Fixnum for a
+// thread being killed) that nothing may be asked of: only the kinds of
+// object an exception can be (a plain object, or one an extension wraps)
+// are asked whether they are one.
 bool is_exception(VALUE info) {
-    return !SPECIAL_CONST_P(info) && BUILTIN_TYPE(info) == T_OBJECT && RTEST(rb_obj_is_kind_of(info, rb_eException));
+    if (SPECIAL_CONST_P(info)) return false;
+    const auto type = BUILTIN_TYPE(info);
+    return (type == T_OBJECT || type == T_DATA) && RTEST(rb_obj_is_kind_of(info, rb_eException));
 }
 
 struct ExitError {
