@@ -494,10 +494,12 @@ class Writer {
     // to_s fails, #<its class's name>: the message must not fail itself.
     static VALUE describe(VALUE value) {
         if (rb_respond_to(value, host.ids.to_s)) {
-            Protected text = protect([value] { return rb_obj_as_string(value); });
+            Protected text = attempt([value] { return rb_obj_as_string(value); });
             if (text.ok()) return text.value;
-            // Only what a rescue would catch is replaced; an interrupt or an exit goes on.
-            if (!RTEST(rb_obj_is_kind_of(text.error, rb_eStandardError))) rb_exc_raise(text.error);
+            // Only what a rescue would catch is replaced; an interrupt, an
+            // exit, or a throw, break or return to the caller goes on.
+            if (text.exited || !RTEST(rb_obj_is_kind_of(text.error, rb_eStandardError))) resume(text);
+            dismiss(text);
         }
         VALUE name = rb_class_name(rb_obj_class(value));  // an anonymous class's inspect
         return rb_sprintf("#<%" PRIsVALUE ">", name);

@@ -13,13 +13,25 @@ namespace kv::sketchup {
 
 enum WindowState : unsigned { kRestored = 0, kMinimized = 1, kMaximized = 2, kFullScreen = 3 };
 
+// A window subclassed on demand, and the procedure it had before: messages
+// are passed on to it, and it goes back when the subclassing ends. The two
+// are kept together, so that a procedure only ever goes back into the
+// window it came from (the host may replace its viewport while it is
+// subclassed).
+struct Subclassed {
+    HWND window = nullptr;  // null: not subclassed
+    WNDPROC saved = nullptr;
+    // The procedure to pass h's messages on to: null for any other window.
+    WNDPROC next_for(HWND h) const { return h == window ? saved : nullptr; }
+};
+
 struct SavedProcedures {
     WNDPROC main = nullptr;
-    WNDPROC viewport = nullptr;
-    WNDPROC scene_tabs = nullptr;
-    WNDPROC status_bar = nullptr;
-    WNDPROC scenes_bar = nullptr;
-    WNDPROC containers[4] = {};
+    Subclassed viewport;
+    Subclassed scene_tabs;
+    Subclassed status_bar;
+    Subclassed scenes_bar;
+    Subclassed containers[4];
 };
 
 struct IntegrationState {

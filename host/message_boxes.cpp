@@ -94,7 +94,7 @@ void on_answer(UINT_PTR id, int answer) {
     if (NIL_P(procedure)) return;
     VALUE argument = INT2NUM(answer);
     Protected run = protect([=] { return rb_proc_call(procedure, rb_ary_new_from_values(1, &argument)); });
-    if (!run.ok()) report_exception(run.error);
+    report_failure(run, "a message box block");
     forget(id);
     RB_GC_GUARD(procedure);
 }

@@ -32,6 +32,9 @@ inline ID id_of(Event e) { return event_ids[static_cast<int>(e)]; }
 GcRoot observer_list;
 GcRoot observer_set;
 unsigned observer_count = 0;
+// Counts the changes of the list, so that a scan can tell whether the Ruby
+// it ran changed the list under it.
+unsigned long list_changes = 0;
 
 // Pending post events: timer id => [post event (Integer), [arguments]].
 GcRoot pending_posts;
@@ -46,15 +49,19 @@ bool answers(VALUE o, ID method) {
 }
 
 // The exception report: swo_error when the observer answers it, else (or
-// when swo_error raises in turn) the message and first backtrace line on
-// $stdout.
-void report(VALUE o, Event e, VALUE error) {
+// when swo_error fails in turn) the message and first backtrace line on
+// $stdout. A non-local exit out of the event is reported as a RuntimeError
+// that names the event.
+void report(VALUE o, Event e, const Protected& failed) {
+    VALUE error = failed.exited ? non_local_exit_error(failed.state, kEventNames[static_cast<int>(e)])
+                                : failed.error;
     if (e != Event::error && answers(o, id_of(Event::error))) {
         Protected r = protect([=] { return rb_funcallv_public(o, id_of(Event::error), 1, &error); });
-        if (r.ok()) return;
-        error = r.error;
+        report_failure(r, kEventNames[static_cast<int>(Event::error)]);
+        return;
     }
     report_exception(error);
+    RB_GC_GUARD(error);
 }
 
 // One observer's turn: called with its own copies of the String arguments
@@ -73,21 +80,21 @@ bool call_observer(VALUE o, Event e, int argc, const VALUE* argv, bool known_to_
         return rb_funcallv_public(o, method, argc, work);
     });
     if (!r.ok()) {
-        if (called) report(o, e, r.error);
+        if (called) report(o, e, r);
         return false;
     }
     return r.value == INT2FIX(1);
 }
 
 // Whether some observer answers: one protected scan, which steps over an
-// observer whose respond_to? raises and goes on after it.
-// Answers the index of the first one that answers, or -1.
+// observer whose respond_to? raises and goes on after it. Answers the index
+// of the first one that answers, or -1. respond_to? may change the list
+// under the scan (list_changes tells): then the answer is no guide.
 long first_answering(VALUE list, ID method) {
-    const long n = static_cast<long>(observer_count);
     long i = 0;
     for (;;) {
         Protected r = protect([&] {
-            for (; i < n && i < RARRAY_LEN(list); ++i)
+            for (; i < RARRAY_LEN(list); ++i)
                 if (rb_obj_respond_to(RARRAY_AREF(list, i), method, FALSE)) return Qtrue;
             return Qfalse;
         });
@@ -160,7 +167,8 @@ void apply(Effect effect) {
             interest.key_events = true;
             break;
         case Effect::viewport:
-            if (IsWindow(catalogue.viewport)) subclass(Subclass::viewport);
+            // The viewport as it is now: respond_to? may have replaced it.
+            if (find_viewport()) subclass(Subclass::viewport);
             break;
         case Effect::scene_tabs:
             subclass(Subclass::scene_tabs);
@@ -179,29 +187,59 @@ void apply(Effect effect) {
     }
 }
 
-// Decides, from what the observers answer now, which events the main
-// window reports and which windows are subclassed.
-void evaluate_interest() {
+// One pass of the interest evaluation. The respond_to? calls run Ruby: the
+// list is read afresh at every step, and an observer may end the
+// integration, after which nothing is subclassed.
+void evaluate_interest_once() {
     find_viewport();
     interest = Interest{};
     undo_on_demand_subclassing();
-    if (state.torn_down) return;
     bool applied[static_cast<int>(Effect::count)] = {};
     VALUE list = observer_list.get();
-    for (long i = 0; i < RARRAY_LEN(list); ++i) {
+    for (long i = 0; !state.torn_down && !NIL_P(list) && i < RARRAY_LEN(list); ++i) {
         VALUE o = RARRAY_AREF(list, i);
         for (const InterestRow& r : kInterestRows) {
             bool& done = applied[static_cast<int>(r.effect)];
-            if (done) continue;
-            for (int k = 0; k < r.count; ++k) {
-                if (answers(o, id_of(r.names[k]))) {
+            for (int k = 0; !done && !state.torn_down && k < r.count; ++k) {
+                if (answers(o, id_of(r.names[k])) && !state.torn_down) {
                     apply(r.effect);
                     done = true;
-                    break;
                 }
             }
         }
+        RB_GC_GUARD(o);
     }
+    if (state.torn_down) {
+        interest = Interest{};
+        undo_on_demand_subclassing();
+    }
+    RB_GC_GUARD(list);
+}
+
+// An observer's respond_to? may add or remove observers while the
+// evaluation asks it, which asks for another evaluation. That one must not
+// run inside the first (it would subclass again what the first subclasses
+// after it); it is run after it instead, from the start, as often as the
+// list changed during the last pass. An observer that changes the list
+// every time it is asked would keep that going for ever: after a few passes
+// the last one stands.
+bool evaluating = false;
+bool evaluate_again = false;
+constexpr int kMaxEvaluationPasses = 8;
+
+void evaluate_interest() {
+    if (evaluating) {
+        evaluate_again = true;
+        return;
+    }
+    evaluating = true;
+    for (int pass = 0; pass < kMaxEvaluationPasses; ++pass) {
+        evaluate_again = false;
+        evaluate_interest_once();
+        if (!evaluate_again) break;
+    }
+    evaluate_again = false;
+    evaluating = false;
 }
 
 // ---- Post events
@@ -244,6 +282,7 @@ VALUE add_observer(VALUE, VALUE o) {
     check_observer(o);
     rb_hash_aset(observer_set.get(), o, Qtrue);
     rb_ary_push(list, o);
+    ++list_changes;
     observer_count = static_cast<unsigned>(RARRAY_LEN(list));
     evaluate_interest();
     notify_one(o, Event::activate, 0, nullptr);
@@ -264,6 +303,7 @@ VALUE remove_observer(VALUE, VALUE o) {
     list = observer_list.get();  // == may have ended the integration
     if (NIL_P(list)) return Qfalse;
     rb_ary_replace(list, kept);
+    ++list_changes;
     for (long i = 0; i < RARRAY_LEN(removed); ++i) rb_hash_delete(observer_set.get(), RARRAY_AREF(removed, i));
     observer_count = static_cast<unsigned>(RARRAY_LEN(list));
     evaluate_interest();
@@ -294,6 +334,7 @@ void release_observer_list() {
     observer_list.clear();
     observer_set.clear();
     observer_count = 0;
+    ++list_changes;
 }
 
 // Observers added during a dispatch are not called by it; observers removed
@@ -308,8 +349,8 @@ bool dispatch(Event e, int argc, const VALUE* argv, bool preview, const VALUE* s
     bool pass = true;
     for (long j = from; j < n; ++j) {
         VALUE o = snapshot[j];
-        // A stack snapshot's first observer was read from the list just now,
-        // with nothing run since: it is still registered.
+        // A snapshot's first observer was read from the list just now, with
+        // nothing run since: it is still registered.
         if ((j != 0 || first_answers) && !is_registered(o)) continue;
         // The first one may have been asked a moment ago, with nothing run since.
         if (call_observer(o, e, argc, argv, first_answers && j == from, copy_strings) && preview) pass = false;
@@ -332,12 +373,24 @@ bool notify_all(Event e, int argc, const VALUE* argv, bool preview, bool fresh_s
         return dispatch(e, argc, argv, preview, snapshot, 0, n, false, !(fresh_strings && n == 1));
     }
     // A long list is scanned once, protected, before anything is copied.
+    const unsigned long changes = list_changes;
     const long first = first_answering(list, id_of(e));
-    if (first < 0) return true;
+    // The scan ran Ruby. Should that have changed the list, the scan may
+    // have stepped over observers and its index means nothing now: then
+    // every observer is asked in turn.
+    const bool changed = list_changes != changes;
+    if (first < 0 && !changed) return true;
+    // The snapshot and its length are taken now, together.
+    list = observer_list.get();
+    if (NIL_P(list)) return true;
     Protected copied = protect([=] { return rb_obj_hide(rb_ary_dup(list)); });
     if (!copied.ok()) return true;
     VALUE snapshot = copied.value;
-    const bool pass = dispatch(e, argc, argv, preview, RARRAY_CONST_PTR(snapshot), first, n, true);
+    const VALUE* observers = RARRAY_CONST_PTR(snapshot);
+    const long count = RARRAY_LEN(snapshot);
+    // Unchanged, the observers before the first that answers were asked by the scan.
+    const bool pass = changed ? dispatch(e, argc, argv, preview, observers, 0, count, false)
+                              : dispatch(e, argc, argv, preview, observers, first, count, true);
     rb_ary_clear(snapshot);
     RB_GC_GUARD(snapshot);
     return pass;

@@ -41,15 +41,28 @@ LRESULT pass_on(WNDPROC next, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return next ? CallWindowProcW(next, h, msg, wp, lp) : 0;
 }
 
-void install(HWND h, WNDPROC proc, WNDPROC* saved) {
-    if (!h) return;
-    *saved = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(h, GWLP_WNDPROC));
-    SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+bool is_ours(WNDPROC proc);
+
+// The window's saved procedure goes back into it, while it is a window.
+void put_back(Subclassed* s) {
+    if (s->window && s->saved && IsWindow(s->window))
+        SetWindowLongPtrW(s->window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s->saved));
+    *s = Subclassed{};
 }
 
-void put_back(HWND h, WNDPROC* saved) {
-    if (*saved && h) SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(*saved));
-    *saved = nullptr;
+// Subclasses h with proc, keeping the procedure h has now. A window that is
+// subclassed already keeps the procedure it was subclassed from; another
+// window subclassed in the same role gets its own procedure back first.
+// One of our own procedures is never kept: passing messages on to it would
+// call us again without end.
+void install(HWND h, WNDPROC proc, Subclassed* s) {
+    if (!h || s->window == h) return;
+    put_back(s);
+    const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(h, GWLP_WNDPROC));
+    if (!current || is_ours(current)) return;
+    s->window = h;
+    s->saved = current;
+    SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
 }
 
 // ---- Events with arguments (the Ruby values are made protected: a window
@@ -168,12 +181,15 @@ bool on_command(WPARAM wp) {
 
 LRESULT CALLBACK viewport_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 
+// A new view of the host becomes the viewport, and is subclassed at once
+// when the viewport is. The host creates it before it destroys the old one,
+// which then gets its own procedure back.
 void on_child_created(LPARAM lp) {
     HWND child = reinterpret_cast<HWND>(lp);
     WCHAR name[20];
     if (GetClassNameW(child, name, 20) <= 0 || StrStrW(name, KV_TEXT("AfxFrameOrView")) == nullptr) return;
     catalogue.viewport = child;
-    if (state.saved.viewport) install(child, viewport_proc, &state.saved.viewport);
+    if (state.saved.viewport.window) install(child, viewport_proc, &state.saved.viewport);
 }
 
 void on_main_window_rect(Event e, HWND h) {
@@ -273,7 +289,7 @@ bool on_wheel(Event e, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK viewport_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    const WNDPROC next = state.saved.viewport;
+    const WNDPROC next = state.saved.viewport.next_for(h);
     bool pass = true;
     switch (msg) {
         case WM_STYLECHANGED:
@@ -357,7 +373,7 @@ bool page_event(Event e, LRESULT before, LRESULT after, bool preview) {
 LRESULT tab_count(WNDPROC next, HWND h) { return pass_on(next, h, TCM_GETITEMCOUNT, 0, 0); }
 
 LRESULT CALLBACK scene_tabs_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    const WNDPROC next = state.saved.scene_tabs;
+    const WNDPROC next = state.saved.scene_tabs.next_for(h);
     switch (msg) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
@@ -422,7 +438,7 @@ bool shown_or_hidden(LPARAM lp, bool* shown) {
 }
 
 LRESULT CALLBACK status_bar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    const WNDPROC next = state.saved.status_bar;
+    const WNDPROC next = state.saved.status_bar.next_for(h);
     bool shown = false;
     if (msg == WM_STYLECHANGED && is_style_index(wp, GWL_STYLE) && lp != 0) {
         const auto* ss = reinterpret_cast<const STYLESTRUCT*>(lp);
@@ -435,7 +451,7 @@ LRESULT CALLBACK status_bar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK scenes_bar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    const WNDPROC next = state.saved.scenes_bar;
+    const WNDPROC next = state.saved.scenes_bar.next_for(h);
     bool shown = false;
     if (msg == WM_WINDOWPOSCHANGED && shown_or_hidden(lp, &shown))
         post_flag(Event::scenes_bar_visibility_changed, shown);
@@ -461,7 +477,7 @@ void CALLBACK container_check(HWND h, UINT, UINT_PTR id, DWORD) {
 LRESULT CALLBACK container_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     int i = container_index(h);
     if (i >= 4) i = 0;
-    const WNDPROC next = state.saved.containers[i];
+    const WNDPROC next = state.saved.containers[i].next_for(h);
     bool shown = false;
     if (msg == WM_SIZE) {
         const bool filled = LOWORD(lp) != 0 && HIWORD(lp) != 0;
@@ -494,6 +510,14 @@ void teardown() {
     clear_shortcut_table();
     repair_status_bar_registry();
     delete_message_box_lock();
+}
+
+bool is_ours(WNDPROC proc) {
+    const WNDPROC ours[] = {main_window_proc, viewport_proc, scene_tabs_proc, status_bar_proc, scenes_bar_proc,
+                            container_proc};
+    for (WNDPROC p : ours)
+        if (p == proc) return true;
+    return false;
 }
 
 unsigned initial_window_state(HWND h) {
@@ -533,18 +557,15 @@ void subclass(Subclass which) {
     }
 }
 
+// Each window gets back the procedure it had; a window that is gone (a
+// viewport the host destroyed) needs nothing.
 void undo_on_demand_subclassing() {
-    const Catalogue& c = catalogue;
     SavedProcedures& s = state.saved;
-    if (IsWindow(c.viewport)) {
-        put_back(c.viewport, &s.viewport);
-    } else {
-        s.viewport = nullptr;
-    }
-    put_back(c.scene_tabs, &s.scene_tabs);
-    put_back(c.status_bar, &s.status_bar);
-    put_back(c.scenes_bar, &s.scenes_bar);
-    for (int i = 0; i < 4; ++i) put_back(c.containers[i], &s.containers[i]);
+    put_back(&s.viewport);
+    put_back(&s.scene_tabs);
+    put_back(&s.status_bar);
+    put_back(&s.scenes_bar);
+    for (Subclassed& container : s.containers) put_back(&container);
 }
 
 void start_integration() {
@@ -556,7 +577,10 @@ void start_integration() {
     reset_window_state();
     reset_secondary_windows();
     find_viewport();
-    if (main) install(main, main_window_proc, &state.saved.main);
+    if (main) {
+        state.saved.main = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(main, GWLP_WNDPROC));
+        SetWindowLongPtrW(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(main_window_proc));
+    }
     install_keyboard_hooks();
     create_observer_list();
     start_message_boxes();

@@ -67,7 +67,7 @@ void CALLBACK timer_procedure(HWND hwnd, UINT, UINT_PTR id, DWORD time) {
             VALUE args[2] = {UINT2NUM(count), UINT2NUM(time)};
             return rb_funcallv(proc, host.ids.call, 2, args);
         });
-        if (!call.ok()) report_exception(call.error);
+        report_failure(call, "a timer block");
 
         // The block may have stopped its timer, and started one that was
         // given the same id: only an entry with this timer's serial is its own.

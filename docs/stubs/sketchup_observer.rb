@@ -20,7 +20,10 @@
 #       #
 #       # Observers are called in the order they were added; the String
 #       # arguments an observer gets are its own. An exception an event method
-#       # raises goes to the observer's {#swo_error}. Window, menu, mouse,
+#       # raises goes to the observer's {#swo_error}; so does a throw, break or
+#       # return that would leave it (to a catch or frame around the host's
+#       # call), stopped there and given as a RuntimeError such as
+#       # "non-local exit (throw) from swo_on_focus". Window, menu, mouse,
 #       # scene-tab and bar events are watched only while some observer
 #       # answers one of them.
 #       class Observer
@@ -32,8 +35,8 @@
 #         # @return [void]
 #         def swo_deactivate(); end
 #
-#         # Another event method of this observer raised. Without this method (or when it raises in turn) the message and the first backtrace line are written with $stdout.puts.
-#         # @param error [Exception] what the observer's event method raised
+#         # Another event method of this observer raised, or was left by a throw, break or return. Without this method (or when it fails in turn) the message and the first backtrace line are written with $stdout.puts.
+#         # @param error [Exception] what the observer's event method raised; a RuntimeError for a non-local exit
 #         # @return [void]
 #         def swo_error(error); end
 #

@@ -137,7 +137,9 @@ module KAVRO
     # Shows a message box on a thread of its own, so the host keeps running;
     # the block is called with the answer on the host's thread once the box
     # closes. When the block raises, the message and the first backtrace
-    # line are written with $stdout.puts.
+    # line are written with $stdout.puts; a throw, break or return out of
+    # the block is stopped and written the same way, as "non-local exit
+    # (throw) from a message box block".
     # @param caption [String]
     # @param text [String]
     # @param flags [Integer] the message box's type flags, unsigned 32-bit (default: task-modal,

@@ -11,7 +11,8 @@ module KAVRO
   module Timer
     # Starts a timer. An exception the block raises is written with
     # $stdout.puts (its message, then the first backtrace line) and the timer
-    # goes on (repeating) or ends (one-shot).
+    # goes on (repeating) or ends (one-shot); so is a throw, break or return
+    # out of the block, as "non-local exit (throw) from a timer block".
     # @param interval [Integer] milliseconds, unsigned 32-bit
     # @param repeat [Boolean] repeating unless +nil+ or +false+; else it fires once
     # @yield [count, time] at each firing

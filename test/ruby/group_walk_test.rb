@@ -6,9 +6,11 @@ require "helper"
 require "kavro_sim"
 require "kavrolib32_win64"
 require "model_fixture"
+require "non_local_exits"
 
 class GroupWalkTest < Minitest::Test
   include ModelFixture
+  include NonLocalExits
   G = KAVRO::Group
 
   FUNCTIONS = %i[get_definition get_entities get_bounding_box_from_edges get_bounding_box_from_faces get_edges
@@ -49,6 +51,16 @@ class GroupWalkTest < Minitest::Test
     assert_equal 2, G.get_edges(outer, true) { 1 }.size
     # The block is asked for groups only, and its errors pass through.
     assert_raises(RuntimeError) { G.get_faces(outer) { raise "no" } }
+  end
+
+  # A throw, break or return out of the block reaches the caller's catch or
+  # frame, as from any method that yields.
+  def test_a_non_local_exit_from_the_block_goes_on_to_the_caller
+    outer, = nested_edges
+    KINDS.product(%i[get_edges get_triangular_meshes calc_centre_of_mass]).each do |kind, name|
+      result = leave_by(kind) { |leave| G.send(name, outer) { leave.call } }
+      assert_equal :left, result, "#{kind} from the block of #{name}"
+    end
   end
 
   def test_points_follow_nested_mirrored_and_scaled_containers

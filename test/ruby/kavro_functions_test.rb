@@ -3,8 +3,10 @@
 require "helper"
 require "kavro_sim"
 require "kavrolib32_win64"
+require "non_local_exits"
 
 class KavroFunctionsTest < Minitest::Test
+  include NonLocalExits
   UNSUPPORTED = "An element, %s, of type '%s' is not supported! Supported types are Nil, Boolean, Fixnum, " \
                 "Float, Bignum, String, Symbol, Array, and Hash."
 
@@ -69,6 +71,21 @@ class KavroFunctionsTest < Minitest::Test
     cases.each do |value, text, klass|
       error = assert_raises(TypeError) { KAVRO.inspect_element(value) }
       assert_equal format(UNSUPPORTED, text, klass), error.message
+    end
+  end
+
+  # A throw, break or return out of a value's own methods goes on through
+  # the writer to the caller's catch or frame, as it would in plain Ruby.
+  def test_a_non_local_exit_from_an_elements_methods_goes_on_to_the_caller
+    KINDS.each do |kind|
+      %i[to_s inspect].each do |method|
+        result = leave_by(kind) do |leave|
+          value = method == :to_s ? Object.new : Class.new(String).new("text")
+          value.define_singleton_method(method) { leave.call }
+          KAVRO.inspect_element([1, value])
+        end
+        assert_equal :left, result, "#{kind} from #{method}"
+      end
     end
   end
 

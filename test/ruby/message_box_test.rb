@@ -3,9 +3,11 @@
 # threaded_messagebox: a message box on a thread of its own while the host
 # runs on, and the block run on the host thread with the answer.
 require "observer_support"
+require "non_local_exits"
 
 class MessageBoxTest < Minitest::Test
   include ObserverSupport
+  include NonLocalExits
 
   def teardown
     # A box a failed test left open is answered, so its thread ends.
@@ -82,6 +84,27 @@ class MessageBoxTest < Minitest::Test
       K.run_loop_until { ran }
     end
     assert_match(/\Athe block broke\n.*message_box_test\.rb:\d+/, out)
+  end
+
+  def test_a_non_local_exit_from_the_block_is_stopped_and_reported
+    KINDS.each do |kind|
+      ran = false
+      result = nil
+      out = stdout_of do
+        result = leave_by(kind) do |leave|
+          S.threaded_messagebox("Plug-in", "Leave") do
+            ran = true
+            leave.call
+          end
+          box, = K.wait_for_message_box
+          K.answer_message_box(box, K::IDOK)
+          K.run_loop_until { ran }
+        end
+      end
+      assert_equal :went_on, result, kind
+      assert_equal "non-local exit (#{kind}) from a message box block", out.lines.first.to_s.chomp
+      assert_empty K.message_boxes
+    end
   end
 
   def test_the_block_outlives_collections_while_the_box_is_open

@@ -4,9 +4,11 @@
 # them — order, vetoes, post events, own String copies, changes of the list
 # during a dispatch, and exceptions kept away from the host.
 require "observer_support"
+require "non_local_exits"
 
 class ObserversTest < Minitest::Test
   include ObserverSupport
+  include NonLocalExits
 
   def test_add_and_remove_answer_whether_they_changed_the_list
     o = Recorder.new(:swo_activate, :swo_deactivate)
@@ -35,13 +37,18 @@ class ObserversTest < Minitest::Test
   def test_a_module_answers_through_its_singleton_methods_only
     by_function = Module.new do
       def self.log
-        (@log ||= [])
+        @log ||= []
       end
+
       def self.swo_on_caption_changed(text)
         log << text
       end
     end
-    by_instance_method = Module.new { def swo_on_caption_changed(_); raise("never called"); end }
+    by_instance_method = Module.new do
+      def swo_on_caption_changed(_)
+        raise "never called"
+      end
+    end
     observing(by_function, by_instance_method) do
       K.send_message(main, K::WM_SETTEXT, 0, "Model 1")
     end
@@ -110,28 +117,69 @@ class ObserversTest < Minitest::Test
     S.remove_observer(late)
   end
 
+  # An observer that does not answer the event but, asked whether it does,
+  # removes observers (itself, or others).
+  class Remover
+    attr_accessor :removing
+
+    def respond_to_missing?(name, include_all)
+      if name == :swo_on_caption_changed && removing
+        gone = removing
+        self.removing = nil
+        gone.each { |o| KAVRO::Sketchup.remove_observer(o) }
+      end
+      super
+    end
+  end
+
+  # A long list (more than fits a snapshot on the stack) is first scanned
+  # for an observer that answers; what that scan does to the list counts.
+  def test_a_long_list_changed_while_it_is_scanned
+    remover = Remover.new
+    others = Array.new(40) { Recorder.new(:swo_on_caption_changed) }
+    {
+      "itself" => ->(_) { [remover] },
+      "those before the first that answers" => ->(list) { list.first(25) },
+      "all but the last" => ->(list) { [remover] + list.first(39) }
+    }.each do |what, removed|
+      others.each { |o| o.log.clear }
+      observing(remover, *others) do
+        remover.removing = removed.call(others)
+        K.send_message(main, K::WM_SETTEXT, 0, "long")
+        kept = others - removed.call(others)
+        assert_equal kept.map { |o| others.index(o) }, others.each_index.reject { |i| others[i].log.empty? },
+                     "removing #{what}: the observers called"
+        assert(kept.all? { |o| o.log == [[:swo_on_caption_changed, "long"]] }, what)
+      end
+    end
+  end
+
   def test_exceptions_go_to_swo_error_or_to_stdout_and_never_to_the_host
     failing = Class.new do
       attr_reader :errors
 
       def swo_on_caption_changed(_)
-
-        raise(ArgumentError, "bad caption")
-
+        raise ArgumentError, "bad caption"
       end
+
       def swo_error(e)
         (@errors ||= []) << e
       end
     end.new
     worse = Class.new do
       def swo_on_caption_changed(_)
-        raise("first")
+        raise "first"
       end
+
       def swo_error(_)
-        raise(IOError, "second")
+        raise IOError, "second"
       end
     end.new
-    plain = Class.new { def swo_on_caption_changed(_); raise(KeyError, "plain"); end }.new
+    plain = Class.new do
+      def swo_on_caption_changed(_)
+        raise KeyError, "plain"
+      end
+    end.new
     after = Recorder.new(:swo_on_caption_changed)
 
     out = stdout_of do
@@ -148,13 +196,86 @@ class ObserversTest < Minitest::Test
     assert_equal [[:swo_on_caption_changed, "x"]], after.log, "dispatch goes on after a failing observer"
   end
 
+  # An observer that leaves its event by throw, break or return (to a catch
+  # or frame of the plug-in's own around the host's call) is stopped there
+  # like one that raises: the exit is reported as a RuntimeError, to
+  # swo_error or on $stdout, and the dispatch goes on.
+  class Leaving
+    attr_accessor :leave
+
+    def swo_on_caption_changed(_)
+      leave.call
+    end
+  end
+
+  class LeavingWithErrors < Leaving
+    attr_reader :errors
+
+    def swo_error(e)
+      (@errors ||= []) << e
+    end
+  end
+
+  def test_a_non_local_exit_from_an_observer_is_stopped_and_reported
+    KINDS.each do |kind|
+      handled = LeavingWithErrors.new
+      plain = Leaving.new
+      after = Recorder.new(:swo_on_caption_changed)
+      result = nil
+      out = stdout_of do
+        observing(handled, plain, after) do
+          result = leave_by(kind) do |leave|
+            handled.leave = plain.leave = leave
+            K.send_message(main, K::WM_SETTEXT, 0, "x")
+          end
+        end
+      end
+      message = "non-local exit (#{kind}) from swo_on_caption_changed"
+      assert_equal :went_on, result, kind
+      assert_equal [RuntimeError], handled.errors.map(&:class), kind
+      assert_equal message, handled.errors[0].message
+      lines = out.lines.map(&:chomp)
+      assert_equal message, lines[0]
+      assert_match(/observers_test\.rb:\d+/, lines[1])
+      assert_equal 2, lines.size, out
+      assert_equal [[:swo_on_caption_changed, "x"]], after.log, "dispatch goes on after a #{kind}"
+    end
+  end
+
+  # A swo_error that leaves in turn is reported on $stdout.
+  def test_a_non_local_exit_from_swo_error_is_reported_on_stdout
+    o = Class.new do
+      attr_accessor :leave
+
+      def swo_on_caption_changed(_)
+        raise "first"
+      end
+
+      def swo_error(_)
+        leave.call
+      end
+    end.new
+    result = nil
+    out = stdout_of do
+      observing(o) do
+        result = leave_by(:throw) do |leave|
+          o.leave = leave
+          K.send_message(main, K::WM_SETTEXT, 0, "x")
+        end
+      end
+    end
+    assert_equal :went_on, result
+    assert_equal "non-local exit (throw) from swo_error", out.lines.first.chomp
+  end
+
   def test_a_raising_respond_to_or_equality_stays_inside_the_dispatch
     odd = Class.new do
       def respond_to?(*)
-        raise("respond_to? failed")
+        raise "respond_to? failed"
       end
+
       def swo_on_caption_changed(_)
-        raise("never")
+        raise "never"
       end
     end.new
     after = Recorder.new(:swo_on_caption_changed)

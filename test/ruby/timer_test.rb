@@ -6,9 +6,11 @@
 require "helper"
 require "kavro_sim"
 require "stringio"
+require "non_local_exits"
 require KavroTest::EXTENSION
 
 class TimerTest < Minitest::Test
+  include NonLocalExits
   T = KAVRO::Timer
   K = KavroSim
 
@@ -70,6 +72,31 @@ class TimerTest < Minitest::Test
     assert_equal "broken block", lines[0]
     assert_match(/timer_test\.rb:\d+/, lines[1], "the first line of the backtrace follows the message")
     assert_equal 2, lines.size
+  end
+
+  # A block that leaves by throw, break or return (to a frame of the
+  # plug-in's own that runs the loop) is stopped in the timer procedure and
+  # reported like an exception; the timer goes on.
+  def test_a_non_local_exit_from_a_block_is_stopped_and_reported
+    KINDS.each do |kind|
+      counts = []
+      result = nil
+      out = capture_stdout do
+        result = leave_by(kind) do |leave|
+          id = T.start(10, true) do |count, _|
+            counts << count
+            leave.call if count == 1
+          end
+          pump_until { counts.size >= 2 }
+          T.stop(id)
+        end
+      end
+      assert_equal :went_on, result, kind
+      assert_equal [1, 2], counts.first(2)
+      lines = out.lines.map(&:chomp)
+      assert_equal "non-local exit (#{kind}) from a timer block", lines[0]
+      assert_equal 2, lines.size, out
+    end
   end
 
   def test_blocks_that_stop_their_own_timer

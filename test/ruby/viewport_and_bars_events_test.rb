@@ -8,9 +8,11 @@ class ViewportAndBarsEventsTest < Minitest::Test
   include ObserverSupport
 
   def viewport
-
     S.get_viewport
+  end
 
+  def procedure_of(window)
+    KAVRO::Window.get_long(window, K::GWLP_WNDPROC)
   end
 
   def test_the_viewport_is_subclassed_only_while_an_observer_wants_it
@@ -18,6 +20,91 @@ class ViewportAndBarsEventsTest < Minitest::Test
     observing(o) { K.click(viewport, 5, 6) }
     K.click(viewport, 7, 8)
     assert_equal [[:swp_on_lbutton_down, 5, 6]], o.log
+  end
+
+  # An observer whose respond_to? adds another observer while its own
+  # add_observer decides what to subclass: the viewport is subclassed once,
+  # its messages reach the host, and it gets its own procedure back.
+  def test_an_observer_added_while_the_interest_is_evaluated
+    own = procedure_of(viewport)
+    added = Recorder.new(:swp_on_lbutton_down)
+    adding = Recorder.new(:swp_on_lbutton_down)
+    adding.define_singleton_method(:respond_to?) do |name, include_all = false|
+      S.add_observer(added) if name == :swp_on_lbutton_down
+      super(name, include_all)
+    end
+    K.clear_messages(viewport)
+    observing(adding) { K.click(viewport, 3, 4) }
+    S.remove_observer(added)
+    assert_equal [[:swp_on_lbutton_down, 3, 4]], adding.log
+    assert_equal [[:swp_on_lbutton_down, 3, 4]], added.log
+    assert_equal 1, reached(viewport, K::WM_LBUTTONDOWN).size
+    assert_equal own, procedure_of(viewport)
+  end
+
+  # The host creates its new view before it destroys the old one: the new
+  # one becomes the viewport and is subclassed at once, and the old one gets
+  # its own procedure back.
+  def test_a_new_view_created_while_the_old_one_still_exists
+    old = viewport
+    own = procedure_of(old)
+    left, top, right, bottom = K.rect(old)
+    x, y = K.screen_to_client(main, left, top)
+    o = Recorder.new(:swp_on_lbutton_down)
+    fresh = nil
+    observing(o) do
+      fresh = K.create_window(K.class_name(old), "", style: K.style(old), ex_style: K.ex_style(old), parent: main,
+                                                     x: x, y: y, width: right - left, height: bottom - top,
+                                                     id: KavroSim::Desktop::VIEW_ID)
+      assert_equal fresh, viewport
+      K.click(fresh, 1, 2)
+      K.click(old, 5, 6)
+    end
+    assert_equal [[:swp_on_lbutton_down, 1, 2]], o.log
+    assert_equal own, procedure_of(old)
+    assert_equal own, procedure_of(fresh)
+    K.clear_messages(old)
+    K.click(old, 7, 8)
+    assert_equal 1, reached(old, K::WM_LBUTTONDOWN).size, "the old view's messages reach it"
+  ensure
+    if fresh
+      K.destroy_window(old)
+      KavroSim::Host.viewport_window = fresh if KavroSim::Host.viewport_window == old
+    end
+  end
+
+  # On Qt hosts the viewport can go while it is subclassed, and the lookup
+  # then finds another window: that one is subclassed from its own
+  # procedure and gets it back.
+  def test_a_qt_viewport_destroyed_while_subclassed
+    code = <<~RUBY
+      require "kavro_sim"
+      K = KavroSim
+      K::Desktop.build(:qt)
+      require "#{KavroTest::EXTENSION}"
+      S = KAVRO::Sketchup
+      procedure_of = ->(w) { KAVRO::Window.get_long(w, K::GWLP_WNDPROC) }
+      log = []
+      o = Object.new
+      o.define_singleton_method(:swp_on_lbutton_down) { |x, y| log << [x, y] }
+      old = S.get_viewport
+      parent = K.parent(old)
+      cls = K.class_name(old)
+      S.add_observer(o)
+      K.destroy_window(old)
+      fresh = K.create_window(cls, "", style: K::WS_CHILD | K::WS_VISIBLE, parent: parent, width: 400, height: 300)
+      K.watch_user_messages(fresh) # a procedure of its own
+      own = procedure_of.call(fresh)
+      later = Object.new
+      S.add_observer(later)
+      K.click(fresh, 9, 9)
+      S.remove_observer(later)
+      S.remove_observer(o)
+      p [S.get_viewport == fresh, log, procedure_of.call(fresh) == own]
+    RUBY
+    out, err, ok = KavroTest.ruby(code)
+    assert ok, err
+    assert_equal "[true, [[9, 9]], true]\n", out
   end
 
   def test_pointer_enter_move_leave_and_buttons_with_vetoes
