@@ -23,16 +23,17 @@ class PresentationTool
   EDIT_DELETE = 102
 
   def swo_activate
-
     puts("  activated")
-
   end
+
   def swo_on_minimize
     puts("  the window was minimised")
   end
+
   def swo_on_restore
     puts("  the window was restored")
   end
+
   def swo_on_post_restore
     puts("  ... and the host has redrawn it (10 ms later)")
   end
@@ -56,9 +57,7 @@ class PresentationTool
   end
 
   def swo_on_quit
-
     puts("  the host is closing")
-
   end
 end
 

@@ -26,13 +26,13 @@ module LockedModel
     end
 
     def swp_on_rbutton_down(_x, _y)
-
       1
-
     end
+
     def swp_on_rbutton_up(_x, _y)
       1
     end
+
     def swp_on_command(id)
       id == EDIT_DELETE ? 1 : nil
     end

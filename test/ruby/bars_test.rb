@@ -9,16 +9,17 @@ class BarsTest < Minitest::Test
   include ObserverSupport
 
   def status
-
     S.get_status_bar
-
   end
+
   def scenes
     S.get_scenes_bar
   end
+
   def containers
     S.get_toolbar_containers
   end
+
   def toolbar_of(container)
     K.children(container).first
   end

@@ -12,10 +12,9 @@ class CursorAndScreenTest < Minitest::Test
   K = KavroSim
 
   def main
-
     DESKTOP.main_window
-
   end
+
   def viewport
     DESKTOP.viewport
   end

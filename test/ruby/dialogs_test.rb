@@ -15,13 +15,13 @@ class DialogsTest < Minitest::Test
   K = KavroSim
 
   def d
-
     DESKTOP
-
   end
+
   def main
     d.main_window
   end
+
   def foreign
     d.foreign_windows.values
   end

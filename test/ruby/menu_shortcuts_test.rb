@@ -18,9 +18,7 @@ class MenuShortcutsTest < Minitest::Test
   S = KAVRO::Sketchup
 
   def main
-
     DESKTOP.main_window
-
   end
 
   def setup

@@ -64,10 +64,9 @@ module ObserverSupport
   end
 
   def desktop
-
     DESKTOP
-
   end
+
   def main
     DESKTOP.main_window
   end

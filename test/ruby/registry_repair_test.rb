@@ -11,9 +11,7 @@ class RegistryRepairTest < Minitest::Test
   NEW_HOST = "HKEY_CURRENT_USER/Software/SketchUp/SketchUp 2021"
 
   def dword(value)
-
     [value].pack("V")
-
   end
 
   # Builds a desktop of the version in a fresh process after `seed` ran,

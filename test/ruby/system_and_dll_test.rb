@@ -12,9 +12,7 @@ class SystemAndDllTest < Minitest::Test
   K = KavroSim
 
   def settable?
-
     K.capability?(:system_settings)
-
   end
 
   def teardown

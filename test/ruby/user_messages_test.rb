@@ -43,10 +43,9 @@ class UserMessagesTest < Minitest::Test
   end
 
   def head(type)
-
     [MAGIC, type].pack("l<l<")
-
   end
+
   def text_record(type, bytes)
     head(type) + [bytes.bytesize].pack("l<") + bytes.b + "\0".b
   end

@@ -23,15 +23,11 @@ class WindowStateTest < Minitest::Test
   end
 
   def frame_rect
-
     K.rect(main)
-
   end
 
   def primary_monitor
-
     K.monitors.find { |m| m[:primary] }
-
   end
 
   def test_full_screen_and_back_with_each_restore_mode

@@ -51,10 +51,9 @@ module KavroSim
     end
 
     def main_window
-
       desktop.main_window
-
     end
+
     def viewport
       KAVRO::Sketchup.get_viewport
     end
@@ -81,10 +80,9 @@ module KavroSim
     end
 
     def drag_window(dx, dy, window: main_window)
-
       KavroSim.drag_window(window, dx, dy)
-
     end
+
     def activate(window = main_window)
       KavroSim.activate(window)
     end
@@ -98,9 +96,7 @@ module KavroSim
     end
 
     def clear_received(window)
-
       KavroSim.clear_messages(window)
-
     end
   end
 end
