@@ -25,9 +25,17 @@ module LockedModel
       nil
     end
 
-    def swp_on_rbutton_down(_x, _y) = 1
-    def swp_on_rbutton_up(_x, _y) = 1
-    def swp_on_command(id) = id == EDIT_DELETE ? 1 : nil
+    def swp_on_rbutton_down(_x, _y)
+      1
+    end
+
+    def swp_on_rbutton_up(_x, _y)
+      1
+    end
+
+    def swp_on_command(id)
+      id == EDIT_DELETE ? 1 : nil
+    end
   end
 end
 

@@ -50,8 +50,13 @@ module KavroSim
       TestKit.desktop || raise("start the test host first: KavroSim::TestKit.start")
     end
 
-    def main_window = desktop.main_window
-    def viewport = KAVRO::Sketchup.get_viewport
+    def main_window
+      desktop.main_window
+    end
+
+    def viewport
+      KAVRO::Sketchup.get_viewport
+    end
 
     # Registers observers for the block's duration, then delivers what is
     # still waiting (post events) before removing them.
@@ -74,8 +79,13 @@ module KavroSim
       define_method(name) { |*args, **opts| KavroSim.public_send(name, *args, **opts) }
     end
 
-    def drag_window(dx, dy, window: main_window) = KavroSim.drag_window(window, dx, dy)
-    def activate(window = main_window) = KavroSim.activate(window)
+    def drag_window(dx, dy, window: main_window)
+      KavroSim.drag_window(window, dx, dy)
+    end
+
+    def activate(window = main_window)
+      KavroSim.activate(window)
+    end
 
     # The messages of a kind (a KavroSim constant name such as :WM_COMMAND,
     # or a number) that reached the window's own procedure, as
@@ -85,6 +95,8 @@ module KavroSim
       KavroSim.messages(window).select { |m, *| m == number }.map { |_, wp, lp| [wp, lp] }
     end
 
-    def clear_received(window) = KavroSim.clear_messages(window)
+    def clear_received(window)
+      KavroSim.clear_messages(window)
+    end
   end
 end
