@@ -143,3 +143,10 @@ test-windows: windows windows27
 	bash tools/windows/run-tests.sh $(WIN_BUILD_DIR)
 	bash tools/windows/run-tests.sh $(WIN27_BUILD_DIR)
 	bash tools/windows/conformance.sh $(WIN_BUILD_DIR)
+
+# ---- The gem plug-in authors install to run their tests on Linux: the kit,
+# the host substitute, the loader and the sources, built when the gem is
+# installed (gem/extconf.rb). Needs nothing beyond Ruby to make.
+.PHONY: gem
+gem:
+	$(RUBY) gem/build.rb dist
