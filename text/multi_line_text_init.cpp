@@ -109,6 +109,24 @@ VALUE allocate(VALUE klass) {
     return self;
 }
 
+// A copy of a line or intro in UTF-8, the encoding of the note's text, so
+// that every later update can join it to the rest. Text in the byte encoding,
+// and ASCII text in any encoding that contains ASCII, is taken as UTF-8 as it
+// is; text in any other encoding is converted, and text without a UTF-8 form
+// raises Ruby's conversion error here, before the console changes.
+VALUE console_text(VALUE text) {
+    VALUE s = rb_str_to_str(text);
+    const int encoding = ENCODING_GET(s);
+    if (encoding == rb_utf8_encindex()) return rb_str_dup(s);
+    if (encoding == rb_ascii8bit_encindex() ||
+        (rb_enc_asciicompat(rb_enc_from_index(encoding)) && rb_enc_str_asciionly_p(s))) {
+        VALUE copy = rb_str_dup(s);
+        rb_enc_associate_index(copy, rb_utf8_encindex());
+        return copy;
+    }
+    return rb_str_encode(s, rb_enc_from_encoding(rb_utf8_encoding()), 0, Qnil);
+}
+
 VALUE active_model() { return rb_funcall(host.classes.mSketchup, host.ids.active_model, 0); }
 
 VALUE active_view() { return rb_funcall(active_model(), host.ids.active_view, 0); }
@@ -216,12 +234,12 @@ VALUE initialize_copy(VALUE self, VALUE other) {
 
 VALUE print(VALUE self, VALUE text) {
     Record* r = record_of(self);
-    VALUE s = rb_str_to_str(text);
+    VALUE s = console_text(text);
     const long n = RARRAY_LEN(r->lines);
     if (n > 0) {
         rb_str_append(rb_ary_entry(r->lines, n - 1), s);
     } else {
-        rb_ary_push(r->lines, rb_str_dup(s));
+        rb_ary_push(r->lines, s);
         ++r->counter;
     }
     update(r);
@@ -230,8 +248,7 @@ VALUE print(VALUE self, VALUE text) {
 
 VALUE puts(VALUE self, VALUE text) {
     Record* r = record_of(self);
-    VALUE s = rb_str_to_str(text);
-    rb_ary_push(r->lines, rb_str_dup(s));
+    rb_ary_push(r->lines, console_text(text));
     ++r->counter;
     update(r);
     return Qnil;
@@ -273,7 +290,7 @@ VALUE get_intro(VALUE self) { return rb_str_dup(record_of(self)->intro); }
 
 VALUE set_intro(VALUE self, VALUE text) {
     Record* r = record_of(self);
-    r->intro = rb_str_dup(rb_str_to_str(text));
+    r->intro = console_text(text);
     update(r);
     return Qnil;
 }

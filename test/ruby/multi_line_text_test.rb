@@ -90,7 +90,9 @@ class MultiLineTextTest < Minitest::Test
   def test_texts_are_strings
     c = console
     stringish = Object.new
-    def stringish.to_str = "via to_str"
+    def stringish.to_str
+      "via to_str"
+    end
     c.puts(stringish)
     assert_equal "[001]   via to_str\n", text_of(c)
     [-> { c.puts(1) }, -> { c.print(nil) }, -> { c.set_intro(:sym) }].each { |call| assert_raises(TypeError) { call.call } }
@@ -98,6 +100,31 @@ class MultiLineTextTest < Minitest::Test
     c.puts(given)
     given << " changed"
     assert_equal "[002]   kept\n", text_of(c).lines.last
+  end
+
+  # The note's text is UTF-8: every line and intro is held in UTF-8 from the
+  # moment it is given, so no later update meets text it cannot join.
+  def test_lines_in_other_encodings_are_held_in_utf8
+    c = console
+    c.set_intro("caf\u00e9".encode("UTF-16LE"))
+    c.puts("\u00e9t\u00e9".encode("UTF-32BE"))
+    c.print(" \u20ac".encode("Windows-1252"))
+    c.puts("caf\xC3\xA9".b) # bytes without an encoding are taken as UTF-8
+    c.puts("\u00fc")
+    text = "#{RULE}\n\ncaf\u00e9\n\n#{RULE}\n\n[001]   \u00e9t\u00e9 \u20ac\n[002]   caf\u00e9\n[003]   \u00fc\n"
+    assert_equal text, text_of(c)
+    assert_equal [Encoding::UTF_8, "caf\u00e9"], [c.get_intro.encoding, c.get_intro]
+
+    # Text without a UTF-8 form is refused when it is given, and nothing changes.
+    ["\xFF".b.force_encoding("UTF-16LE"), "\x81".b.force_encoding("Shift_JIS"), "+AGEAYg-".b.force_encoding("UTF-7")]
+      .each do |bad|
+        [-> { c.puts(bad) }, -> { c.print(bad) }, -> { c.set_intro(bad) }].each do |call|
+          assert_raises(EncodingError, bad.encoding.name) { call.call }
+        end
+      end
+    assert_equal [3, text, "caf\u00e9"], [c.count, text_of(c), c.get_intro]
+    c.puts("more")
+    assert text_of(c).end_with?("[004]   more\n")
   end
 
   def test_a_deleted_note_is_made_again
