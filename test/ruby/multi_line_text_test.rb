@@ -267,6 +267,30 @@ class MultiLineTextTest < Minitest::Test
     assert_empty notes
   end
 
+  # Ruby hands a copy the finalizer of its original: still, whichever of the
+  # two is collected erases its own note and no other.
+  def test_a_collected_copy_or_original_erases_only_its_own_note
+    c = console
+    c.puts("original")
+    survivor = nil
+    collected = Thread.new do
+      copies = %i[dup clone].map { |how| c.public_send(how).tap { |copy| copy.puts("copy") }.get_entity }
+      original = console
+      original.puts("original")
+      survivor = original.dup
+      survivor.puts("copy")
+      copies << original.get_entity
+    end.value
+    20.times do
+      GC.start
+      Thread.pass
+      break if collected.none?(&:valid?)
+    end
+    assert collected.none?(&:valid?), "#{collected.count(&:valid?)} notes of collected consoles left"
+    assert c.get_entity && survivor.get_entity, "a collected console erased another's note"
+    assert_equal [c.get_entity, survivor.get_entity].sort_by(&:object_id), notes.sort_by(&:object_id)
+  end
+
   def test_methods_check_their_receiver
     bare = MLT.allocate
     bare.puts("works without initialize")
