@@ -249,6 +249,16 @@ class MultiLineTextTest < Minitest::Test
     assert_equal ["[003]   c!\n"], KavroTest.answers_under_gc_stress(calls)
   end
 
+  # Collects (finalizers run after the collection) until the notes are erased
+  # or it is plain they stay.
+  def collect_until_erased(notes)
+    20.times do
+      GC.start
+      Thread.pass
+      break if notes.none?(&:valid?)
+    end
+  end
+
   def test_a_collected_console_erases_its_note
     made = Thread.new do
       Array.new(4) do |i|
@@ -258,11 +268,7 @@ class MultiLineTextTest < Minitest::Test
       end
     end.value
     assert made.all?(&:valid?)
-    20.times do
-      GC.start
-      Thread.pass
-      break if made.none?(&:valid?)
-    end
+    collect_until_erased(made)
     assert made.none?(&:valid?), "#{made.count(&:valid?)} notes left"
     assert_empty notes
   end
@@ -281,11 +287,7 @@ class MultiLineTextTest < Minitest::Test
       survivor.puts("copy")
       copies << original.get_entity
     end.value
-    20.times do
-      GC.start
-      Thread.pass
-      break if collected.none?(&:valid?)
-    end
+    collect_until_erased(collected)
     assert collected.none?(&:valid?), "#{collected.count(&:valid?)} notes of collected consoles left"
     assert c.get_entity && survivor.get_entity, "a collected console erased another's note"
     assert_equal [c.get_entity, survivor.get_entity].sort_by(&:object_id), notes.sort_by(&:object_id)
