@@ -39,9 +39,13 @@ class Bystander
 end
 
 # The thread's CPU time: other work on the machine does not count.
-def now = Process.clock_gettime(Process::CLOCK_THREAD_CPUTIME_ID)
+def now
+  Process.clock_gettime(Process::CLOCK_THREAD_CPUTIME_ID)
+end
 
-def median(values) = values.sort[values.size / 2]
+def median(values)
+  values.sort[values.size / 2]
+end
 
 def time_of(repeats)
   t = now
@@ -50,7 +54,9 @@ def time_of(repeats)
 end
 
 # Our dispatch: one WM_COMMAND to the main window.
-def send_command = K.send_message(MAIN, K::WM_COMMAND, 101, 0)
+def send_command
+  K.send_message(MAIN, K::WM_COMMAND, 101, 0)
+end
 
 def plain_ruby_dispatch(observers, event, arg)
   observers.each { |o| o.public_send(event, arg) if o.respond_to?(event) }

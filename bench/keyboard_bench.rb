@@ -46,9 +46,13 @@ class KeyWatcher
   end
 end
 
-def cpu_now = Process.clock_gettime(Process::CLOCK_THREAD_CPUTIME_ID)
+def cpu_now
+  Process.clock_gettime(Process::CLOCK_THREAD_CPUTIME_ID)
+end
 
-def median(values) = values.sort[values.size / 2]
+def median(values)
+  values.sort[values.size / 2]
+end
 
 def time_of(repeats)
   t = cpu_now

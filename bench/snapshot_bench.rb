@@ -49,7 +49,9 @@ def median(times)
   n.odd? ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2
 end
 
-def thread_cpu = Process.clock_gettime(Process::CLOCK_THREAD_CPUTIME_ID)
+def thread_cpu
+  Process.clock_gettime(Process::CLOCK_THREAD_CPUTIME_ID)
+end
 
 def children_cpu
   t = Process.times

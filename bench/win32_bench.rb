@@ -36,7 +36,9 @@ def seconds
   Process.clock_gettime(Process::CLOCK_THREAD_CPUTIME_ID) - t
 end
 
-def median(times) = times.sort[times.size / 2]
+def median(times)
+  times.sort[times.size / 2]
+end
 
 def race(runs, ours, baseline)
   mine = []

@@ -19,6 +19,34 @@ int utf8_index() {
     return index;
 }
 
+// The encoding String#inspect writes its result in: Ruby keeps a String's
+// printable characters as they are when it is the String's own.
+int result_encoding_index() {
+    rb_encoding* result = rb_default_internal_encoding();
+    if (result == nullptr) result = rb_default_external_encoding();
+    return rb_enc_to_index(result);
+}
+
+// Whether str is ASCII text in an encoding that contains ASCII.
+bool ascii_text(VALUE str, int encoding) {
+    return rb_enc_asciicompat(rb_enc_from_index(encoding)) && rb_enc_str_asciionly_p(str);
+}
+
+// Whether the bytes of str are its text in UTF-8 as well: in UTF-8 itself, in
+// US-ASCII or the byte encoding (whose bytes are taken as they are), or ASCII.
+bool text_is_utf8_bytes(VALUE str, int encoding) {
+    return encoding == utf8_index() || encoding == rb_usascii_encindex() ||
+           encoding == rb_ascii8bit_encindex() || ascii_text(str, encoding);
+}
+
+// Whether text arrives as a value equal to itself (the receiver tags it
+// UTF-8): so in UTF-8, or ASCII.
+bool arrives_as_itself(VALUE str, int encoding) { return encoding == utf8_index() || ascii_text(str, encoding); }
+
+VALUE converted_to_utf8(VALUE str) {
+    return rb_str_encode(str, rb_enc_from_encoding(rb_utf8_encoding()), 0, Qnil);
+}
+
 // ---- Numbers as text ------------------------------------------------------
 
 // "00" "01" ... "99": two digits per step.
@@ -208,7 +236,12 @@ int utf8_char_length(const unsigned char* p, const unsigned char* end, std::uint
 // looked up again afterwards (reload).
 class Writer {
   public:
-    explicit Writer(VALUE target) : target_(target) { reload(); }
+    // For transfer, text in an encoding without a UTF-8 form raises Ruby's
+    // conversion error; otherwise it is written as String#inspect gives it.
+    Writer(VALUE target, bool for_transfer) : target_(target), for_transfer_(for_transfer) { reload(); }
+
+    // What the text alone cannot show (see TransferNotes).
+    TransferNotes notes() const { return TransferNotes{unsure_, pairs_}; }
 
     void finish() {
         flush();
@@ -225,8 +258,7 @@ class Writer {
             room(kFloatTextMax);
             cursor_ = write_float(cursor_, rb_float_value(value));
         } else if (RB_SYMBOL_P(value)) {
-            put(':');
-            put(rb_sym2str(value));
+            write_symbol(value);
         } else if (NIL_P(value)) {
             put("nil", 3);
         } else if (value == Qtrue) {
@@ -248,7 +280,22 @@ class Writer {
     }
 
   private:
+    friend VALUE kv::describe_element(VALUE value);
+
     VALUE target_;
+    bool for_transfer_;
+    bool unsure_ = false;  // the text may not read back as the value written
+    long pairs_ = 0;       // Hash pairs written
+    int in_key_ = 0;       // Hash keys being written, outermost first
+    int result_index_ = -1;  // result_encoding_index(), looked up once per write
+    // Static Symbols already written bare with an ASCII name in this write,
+    // and their names: most Symbols a plug-in sends, the keys of its records
+    // above all, come again and again.
+    struct BareSymbol {
+        VALUE symbol, name;
+    };
+    static constexpr std::size_t kBareSymbols = 64;  // the top 6 bits of a hash
+    BareSymbol bare_symbols_[kBareSymbols] = {};
     char* base_ = nullptr;
     char* cursor_ = nullptr;
     char* limit_ = nullptr;
@@ -320,12 +367,126 @@ class Writer {
     // ---- Strings
 
     void write_string(VALUE str) {
-        if (RBASIC_CLASS(str) == rb_cString && builtin(string_inspect_, rb_cString, host.ids.inspect)) {
-            if (!write_inspected(str)) put(rb_str_inspect(str));
+        const VALUE klass = RBASIC_CLASS(str);
+        const bool own_inspect = klass == rb_cString ? !builtin(string_inspect_, rb_cString, host.ids.inspect)
+                                                     : !rb_method_basic_definition_p(klass, host.ids.inspect);
+        if (own_inspect) {
+            // A String with an inspect of its own (in its class or its own
+            // methods): ask it. What it writes is its own affair.
+            unsure_ = true;
+            put(calling_ruby([&] { return rb_inspect(str); }));
             return;
         }
-        // A String of its own class, or with methods of its own: ask it.
-        put(calling_ruby([&] { return rb_inspect(str); }));
+        const int encoding = rb_enc_get_index(str);
+        if (in_key_ > 0 && !arrives_as_itself(str, encoding)) unsure_ = true;
+        write_text(str, encoding);
+    }
+
+    // A String's text (or a Symbol's name) in quotes, in String#inspect's
+    // notation. Text whose bytes are not its text in UTF-8 is written in UTF-8,
+    // the encoding the reader gives it: its characters in UTF-8, as escapes or,
+    // where String#inspect keeps them (in the result encoding, when that is
+    // the text's own), as they are. So the reader gives back the same text.
+    void write_text(VALUE str, int encoding) {
+        if (encoding == utf8_index()) {
+            write_inspected(str, true, result_index() == encoding);
+        } else if (text_is_utf8_bytes(str, encoding)) {
+            write_inspected(str, false, false);
+        } else {
+            VALUE text = in_utf8(str);
+            if (NIL_P(text)) {
+                put(rb_str_inspect(str));  // no UTF-8 form: as Ruby inspects it
+            } else {
+                write_inspected(text, true, result_index() == encoding);
+            }
+        }
+    }
+
+    // str's text in UTF-8. Without a UTF-8 form (bytes that are no text in
+    // its encoding, characters UTF-8 lacks, no converter): for transfer,
+    // Ruby's conversion error; otherwise nil.
+    VALUE in_utf8(VALUE str) {
+        if (for_transfer_) return calling_ruby([&] { return converted_to_utf8(str); });
+        VALUE text = calling_ruby([&] { return rb_str_conv_enc(str, rb_enc_get(str), rb_utf8_encoding()); });
+        return rb_enc_get_index(text) == utf8_index() ? text : Qnil;
+    }
+
+    int result_index() {
+        if (result_index_ < 0) result_index_ = result_encoding_index();
+        return result_index_;
+    }
+
+    // ---- Symbols
+
+    // ":" and the name, bare where Symbol#inspect writes it bare and the
+    // reader reads it back so, else in quotes as a String's text.
+    void write_symbol(VALUE sym) {
+        BareSymbol* known = nullptr;
+        if (RB_STATIC_SYM_P(sym)) {
+            // Fibonacci hashing: the low bits of a Symbol's ID are its kind.
+            known = &bare_symbols_[(static_cast<std::uint64_t>(sym) * 0x9E3779B97F4A7C15ull) >> 58];
+            if (known->symbol == sym) {
+                put(':');
+                put(known->name);
+                return;
+            }
+        }
+        VALUE name = rb_sym2str(sym);
+        const int encoding = rb_enc_get_index(name);
+        if (in_key_ > 0 && !arrives_as_itself(name, encoding)) unsure_ = true;
+        VALUE text = name;
+        if (!text_is_utf8_bytes(name, encoding)) {
+            text = in_utf8(name);
+            if (NIL_P(text)) {
+                put(':');
+                put(rb_str_inspect(name));  // no UTF-8 form: as Ruby inspects it
+                return;
+            }
+        }
+        const bool utf8 = rb_enc_get_index(text) == utf8_index();
+        const bool keep_printable = utf8 && result_index() == encoding;
+        put(':');
+        if (bare_name(text, keep_printable)) {
+            put(text);
+            if (known != nullptr && text == name && rb_enc_str_asciionly_p(name)) *known = BareSymbol{sym, name};
+        } else {
+            write_inspected(text, utf8, keep_printable);
+        }
+        RB_GC_GUARD(name);
+    }
+
+    // Whether a Symbol's name goes bare after the colon: Ruby writes it so
+    // (an identifier, operator, variable name and the like, with nothing it
+    // would escape), and the reader reads it back so: none of its bytes ends
+    // a bare name (Ruby writes :$, bare), but for the operators [] and []=,
+    // which the reader knows, and it does not begin with a quote (Ruby writes
+    // the name "= bare, as :"=). Beyond ASCII only a UTF-8 name whose
+    // characters Ruby keeps as they are.
+    static bool bare_name(VALUE name, bool keep_printable) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(RSTRING_PTR(name));
+        const long n = RSTRING_LEN(name);
+        if ((n == 2 || n == 3) && std::memcmp(p, "[]=", static_cast<std::size_t>(n)) == 0) return true;
+        if (n > 0 && p[0] == '"') return false;
+        bool ascii = true;
+        for (long i = 0; i < n; ++i) {
+            const unsigned char c = p[i];
+            if (c >= 0x80) {
+                ascii = false;
+            } else if (ends_bare_symbol(c)) {
+                return false;
+            }
+        }
+        rb_encoding* encoding = rb_enc_get(name);
+        if (!ascii) {
+            if (!keep_printable) return false;
+            for (const unsigned char* q = p; q < p + n;) {
+                std::uint32_t cp = 0;
+                const int len = *q < 0x80 ? 1 : utf8_char_length(q, p + n, &cp);
+                if (len == 0 || (len > 1 && !rb_enc_isprint(cp, encoding))) return false;
+                q += len;
+            }
+        }
+        return n > 0 && rb_enc_symname2_p(RSTRING_PTR(name), n, encoding);
     }
 
     void put_code(std::uint32_t c, bool unicode) {
@@ -350,20 +511,13 @@ class Writer {
         cursor_ = o;
     }
 
-    // String#inspect of a String in UTF-8, US-ASCII or ASCII-8BIT, written
-    // here as Ruby writes it; answers false for a String in any other
-    // encoding, which Ruby then inspects.
-    bool write_inspected(VALUE str) {
-        const int encoding = RB_ENCODING_GET_INLINED(str);
-        const bool unicode = encoding == utf8_index();
-        if (!unicode && encoding != rb_usascii_encindex() && encoding != rb_ascii8bit_encindex()) return false;
-
-        // The encoding of the result: characters of the String's own encoding
-        // that are printable in it are kept when the two are the same.
-        rb_encoding* result = rb_default_internal_encoding();
-        if (result == nullptr) result = rb_default_external_encoding();
-        const bool keep_printable = unicode && rb_enc_to_index(result) == encoding;
-        rb_encoding* utf8 = rb_enc_from_index(encoding);
+    // String#inspect's notation of the bytes of str, written here as Ruby
+    // writes it for a String in UTF-8 (unicode) or in US-ASCII or ASCII-8BIT
+    // (not): with unicode, characters are escaped as \uXXXX, and printable
+    // ones kept as they are when keep_printable; bytes that are no character
+    // are written \xHH.
+    void write_inspected(VALUE str, bool unicode, bool keep_printable) {
+        rb_encoding* utf8 = rb_utf8_encoding();
 
         const unsigned char* p = reinterpret_cast<const unsigned char*>(RSTRING_PTR(str));
         const unsigned char* const end = p + RSTRING_LEN(str);
@@ -419,7 +573,6 @@ class Writer {
         }
         put('"');
         RB_GC_GUARD(str);
-        return true;
     }
 
     // ---- Arrays and Hashes
@@ -468,16 +621,20 @@ class Writer {
             keys = rb_ary_new_capa(static_cast<long>(RHASH_SIZE(hash)));
             rb_hash_foreach(hash, collect_key, keys);
         } else {
+            unsure_ = true;  // its own keys may name a key twice
             keys = calling_ruby([&] {
                 return rb_convert_type(rb_funcall(hash, host.ids.keys, 0), T_ARRAY, "Array", "to_ary");
             });
         }
         put('{');
         const long count = RARRAY_LEN(keys);
+        pairs_ += count;
         for (long i = 0; i < count; ++i) {
             if (i > 0) put(", ", 2);
             VALUE key = rb_ary_entry(keys, i);
+            ++in_key_;
             write(key);
+            --in_key_;
             put(" => ", 4);
             // Reading with the key may run a default procedure.
             write(calling_ruby([&] { return rb_hash_aref(hash, key); }));
@@ -521,7 +678,7 @@ static_assert(std::is_trivially_destructible_v<Writer>, "a Ruby exception abando
 }  // namespace
 
 void append_element(VALUE target, VALUE value) {
-    Writer writer(target);
+    Writer writer(target, false);
     writer.write(value);
     writer.finish();
     RB_GC_GUARD(target);
@@ -533,5 +690,21 @@ VALUE element_text(VALUE value) {
     rb_enc_associate_index(text, utf8_index());
     return text;
 }
+
+VALUE element_text_for_transfer(VALUE value, TransferNotes* notes) {
+    VALUE text = rb_str_buf_new(256);
+    Writer writer(text, true);
+    writer.write(value);
+    writer.finish();
+    *notes = writer.notes();
+    rb_enc_associate_index(text, utf8_index());
+    return text;
+}
+
+VALUE text_for_transfer(VALUE str) {
+    return text_is_utf8_bytes(str, rb_enc_get_index(str)) ? str : converted_to_utf8(str);
+}
+
+VALUE describe_element(VALUE value) { return Writer::describe(value); }
 
 }  // namespace kv

@@ -35,6 +35,10 @@ class TreeBuilder {
         return scratch_.get();
     }
     void string_done(LiteralNode& out, std::size_t length) { out.text.assign(scratch_.get(), length); }
+    void symbol_done(LiteralNode& out, std::size_t length) {
+        string_done(out, length);
+        out.kind = LiteralNode::Kind::symbol;
+    }
 
     void array(LiteralNode& out) { out.kind = LiteralNode::Kind::array; }
     void push(LiteralNode& array, LiteralNode& item) { array.items.push_back(std::move(item)); }

@@ -10,7 +10,8 @@
 //   Strings      "..." in String#inspect notation; the escapes read are
 //                \n \t \r \f \v \b \a \e \s \" \\ \# \xH \xHH \uHHHH \u{H...}
 //                and octal \nnn. Bytes from 0x80 up stand for themselves.
-//   Symbols      ":" and the name, bare (see read_literal)
+//   Symbols      ":" and the name, bare, or in quotes as Ruby writes a name
+//                that needs them (:"a b"), in the notation of Strings
 //   Arrays       [], [a], [a, b, ...]
 //   Hashes       {}, {k => v}, {k => v, k2 => v2, ...}
 //
@@ -32,15 +33,21 @@ namespace kv {
 // not written (by the element writer), so neither can exhaust the stack.
 constexpr int kMaxLiteralDepth = 512;
 
+// Whether a byte ends a bare Symbol name (see read_literal).
+constexpr bool ends_bare_symbol(unsigned char c) {
+    return c == ' ' || c == ',' || c == ']' || c == '}' || c < 0x20 || c == 0x7F;
+}
+
 // Reads text as one whole literal and builds its value into out with the
 // builder; answers false when text is not one whole literal of the forms
 // above. What was built before a refusal is simply left to the builder.
 //
-// A Symbol's name is written bare after the colon, so where it ends is a
-// choice: the name "[]" or "[]=" when the text after the colon begins so,
-// otherwise the longest run of bytes other than space, ",", "]", "}" and
-// control characters (possibly empty). A Symbol whose name holds one of
-// those (:"a b", :"a,b") is refused rather than read as something else.
+// A Symbol's name in quotes ends at its closing quote. A bare name ends
+// where the writer's forms make it end: the name "[]" or "[]=" when the text
+// after the colon begins so, otherwise the longest run of bytes other than
+// space, ",", "]", "}" and control characters (possibly empty). So a bare
+// name holding one of those (:a b) is refused rather than read as
+// something else; the writer puts such names in quotes.
 //
 // The builder (B) makes values of its type B::Value as the reader goes, in
 // text order; a container is made before its elements and each element is
@@ -52,6 +59,8 @@ constexpr int kMaxLiteralDepth = 512;
 //   void symbol(Value& out, std::string_view name);     // the bytes of the name
 //   char* string(Value& out, std::size_t capacity);     // room for the decoded bytes,
 //   void string_done(Value& out, std::size_t length);   //   then how many were written
+//   void symbol_done(Value& out, std::size_t length);   //   (or, for a name in quotes,
+//                                                       //   that they are a Symbol's name)
 //   void array(Value& out);  void push(Value& array, Value& item);
 //   void hash(Value& out);   void insert(Value& hash, Value& key, Value& value);
 //

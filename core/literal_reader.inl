@@ -289,7 +289,11 @@ class Reader {
         }
     }
 
-    bool string(Value& out) {
+    bool string(Value& out) { return quoted(out, false); }
+
+    // A String, or the name of a Symbol in quotes (after its colon): the same
+    // notation, decoded to bytes.
+    bool quoted(Value& out, bool symbol) {
         ++p_;  // '"'
         const char* close = closing_quote();
         if (close == nullptr) return false;
@@ -305,7 +309,12 @@ class Reader {
         end_ = text_end;
         if (!decoded) return false;
         ++p_;  // '"'
-        builder_.string_done(out, static_cast<std::size_t>(w - start));
+        const std::size_t length = static_cast<std::size_t>(w - start);
+        if (symbol) {
+            builder_.symbol_done(out, length);
+        } else {
+            builder_.string_done(out, length);
+        }
         return true;
     }
 
@@ -327,12 +336,9 @@ class Reader {
         return true;
     }
 
-    static bool ends_symbol(unsigned char c) {
-        return c == ' ' || c == ',' || c == ']' || c == '}' || c < 0x20 || c == 0x7F;
-    }
-
     bool symbol(Value& out) {
         ++p_;  // ':'
+        if (peek() == '"') return quoted(out, true);
         if (take("[]=")) {
             builder_.symbol(out, "[]=");
             return true;
@@ -342,7 +348,7 @@ class Reader {
             return true;
         }
         const char* start = p_;
-        while (!at_end() && !ends_symbol(peek())) ++p_;
+        while (!at_end() && !ends_bare_symbol(peek())) ++p_;
         builder_.symbol(out, std::string_view(start, static_cast<std::size_t>(p_ - start)));
         return true;
     }

@@ -102,6 +102,15 @@ class RubyBuilder {
     }
     void string_done(VALUE& out, std::size_t length) { rb_str_set_len(out, static_cast<long>(length)); }
 
+    // A name in quotes, decoded into the String made for it: a Symbol by the
+    // rule of bare names. (It is not remembered: the String is gone after.)
+    void symbol_done(VALUE& out, std::size_t length) {
+        rb_str_set_len(out, static_cast<long>(length));
+        if (!valid_utf8(std::string_view(RSTRING_PTR(out), length)))
+            rb_enc_associate_index(out, rb_ascii8bit_encindex());
+        out = rb_str_intern(out);
+    }
+
     void array(VALUE& out) { out = rb_ary_new(); }
     void push(VALUE& array, VALUE& item) { rb_ary_push(array, item); }
     void hash(VALUE& out) { out = rb_hash_new(); }

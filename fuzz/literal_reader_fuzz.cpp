@@ -3,8 +3,8 @@
 //
 // Besides running the reader on any bytes, it checks that an accepted text
 // means what it says: the tree is written out again in the writer's forms
-// (Strings with escapes, Floats as Float#to_s writes them), and that text
-// must be accepted and read back as the same tree.
+// (Strings and Symbol names in quotes with escapes, Floats as Float#to_s
+// writes them), and that text must be accepted and read back as the same tree.
 
 #include <algorithm>
 #include <charconv>
@@ -109,7 +109,9 @@ void write(const LiteralNode& n, std::string& out) {
             write_string(n.text, out);
             return;
         case Kind::symbol:
-            out += ":" + n.text;
+            // Always in quotes: a name read bare must read back the same so.
+            out += ':';
+            write_string(n.text, out);
             return;
         case Kind::array:
             out += '[';

@@ -4,6 +4,7 @@
 // the source entity is left as it was.
 
 #include "core/args.hpp"
+#include "core/protect.hpp"
 #include "group/functions.hpp"
 #include "group/walk.hpp"
 
@@ -212,6 +213,34 @@ VALUE own_transformation(VALUE entity, VALUE given) {
     return NIL_P(given) ? call0(entity, host.ids.transformation) : given;
 }
 
+// What copy does to the new instance once it is in the model: the carried
+// properties, then the pruning. It runs under rb_ensure, so that a copy left
+// half done — the block (or the host) leaving by an exception, a throw or a
+// break — is erased before the exit goes on.
+struct Finishing {
+    VALUE source, added;
+    bool recursive, filtered;
+    bool finished, empty;
+};
+
+VALUE finish_copy(VALUE arg) {
+    auto* f = reinterpret_cast<Finishing*>(arg);
+    write_carried(f->added, read_carried(f->source));
+    f->empty = prune(f->added, f->recursive, f->filtered);
+    f->finished = true;
+    return Qnil;
+}
+
+VALUE erase_unfinished_copy(VALUE arg) {
+    auto* f = reinterpret_cast<Finishing*>(arg);
+    // Protected: an error of the host here must not replace the exit on its way.
+    if (!f->finished) protect([f] {
+        erase_if_valid(f->added);
+        return Qnil;
+    });
+    return Qnil;
+}
+
 }  // namespace
 
 VALUE copy(int argc, VALUE* argv, VALUE) {
@@ -222,8 +251,10 @@ VALUE copy(int argc, VALUE* argv, VALUE) {
     const bool filtered = rb_block_given_p() != 0;
     VALUE placement[2] = {definition_of(entity), own_transformation(entity, argc > 2 ? argv[2] : Qnil)};
     VALUE added = rb_funcallv(target, host.ids.add_instance, 2, placement);
-    write_carried(added, read_carried(entity));
-    if (prune(added, recursive, filtered)) {
+    Finishing f{entity, added, recursive, filtered, false, false};
+    rb_ensure(finish_copy, reinterpret_cast<VALUE>(&f), erase_unfinished_copy, reinterpret_cast<VALUE>(&f));
+    RB_GC_GUARD(added);
+    if (f.empty) {
         erase_if_valid(added);
         return Qnil;
     }

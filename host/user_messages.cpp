@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <vector>
@@ -75,10 +76,12 @@ VALUE value_of(const UserMessage& m) {
         case UserDataType::string:
             return rb_utf8_str_new(m.bytes.data(), static_cast<long>(m.length()));
         case UserDataType::symbol: {
+            // UTF-8 when the name is, bytes (ASCII-8BIT) otherwise: as in an
+            // Array, where the literal reader makes it.
             const std::string_view name = m.text();
             VALUE text = rb_utf8_str_new(name.data(), static_cast<long>(name.size()));
-            // A name that is not UTF-8 makes no Symbol: the message is ignored.
-            if (rb_enc_str_coderange(text) == ENC_CODERANGE_BROKEN) return Qundef;
+            if (rb_enc_str_coderange(text) == ENC_CODERANGE_BROKEN)
+                rb_enc_associate_index(text, rb_ascii8bit_encindex());
             return rb_str_intern(text);
         }
         case UserDataType::array:
@@ -117,6 +120,42 @@ struct Payload {
     VALUE bytes = Qnil;  // types 5 to 9: a String
 };
 
+// The Hash pairs in a value the literal reader made (of plain Arrays and
+// Hashes, nested no deeper than the reader reads).
+long pairs_in(VALUE value);
+
+int add_pairs(VALUE key, VALUE item, VALUE total) {
+    *reinterpret_cast<long*>(total) += 1 + pairs_in(key) + pairs_in(item);
+    return ST_CONTINUE;
+}
+
+long pairs_in(VALUE value) {
+    long pairs = 0;
+    if (RB_TYPE_P(value, T_ARRAY)) {
+        for (long i = 0; i < RARRAY_LEN(value); ++i) pairs += pairs_in(RARRAY_AREF(value, i));
+    } else if (RB_TYPE_P(value, T_HASH)) {
+        rb_hash_foreach(value, add_pairs, reinterpret_cast<VALUE>(&pairs));
+    }
+    return pairs;
+}
+
+// Reads the text back as the receiver will, when the writer could not be sure
+// it gives back what was written, and refuses what would not arrive so.
+void check_arrival(VALUE text, const TransferNotes& notes) {
+    VALUE error = Qnil;
+    VALUE back = literal_value(std::string_view(RSTRING_PTR(text), static_cast<std::size_t>(RSTRING_LEN(text))),
+                               &error);
+    RB_GC_GUARD(text);
+    if (!NIL_P(error)) rb_exc_raise(error);
+    const long pairs = back == Qundef ? -1 : pairs_in(back);
+    RB_GC_GUARD(back);
+    if (pairs >= 0 && pairs < notes.pairs)
+        rb_raise(rb_eArgError, "User data cannot be sent: a Hash in it holds keys that would arrive as one!");
+    if (pairs != notes.pairs)
+        rb_raise(rb_eArgError,
+                 "User data cannot be sent: a String's own inspect gave text that would not arrive as it!");
+}
+
 // The record's type and payload for a Ruby value (may raise).
 Payload payload_of(VALUE data) {
     if (NIL_P(data)) return Payload{UserDataType::nil};
@@ -140,22 +179,32 @@ Payload payload_of(VALUE data) {
         p.real = RFLOAT_VALUE(data);
         return p;
     }
+    // Text goes in UTF-8, the encoding the receiver gives it (text without a
+    // UTF-8 form raises Ruby's conversion error).
     if (RB_TYPE_P(data, T_STRING)) {
         Payload p{UserDataType::string};
-        p.bytes = data;
+        p.bytes = text_for_transfer(data);
         return p;
     }
     if (RB_SYMBOL_P(data)) {
         Payload p{UserDataType::symbol};
-        p.bytes = rb_sym2str(data);
+        p.bytes = text_for_transfer(rb_sym2str(data));
+        // The receiver reads a Symbol's name up to its first zero byte.
+        if (std::memchr(RSTRING_PTR(p.bytes), 0, static_cast<std::size_t>(RSTRING_LEN(p.bytes))) != nullptr)
+            rb_raise(rb_eArgError,
+                     "User data, a Symbol whose name holds a zero byte, cannot be sent alone! Send it in an "
+                     "Array.");
         return p;
     }
     if (RB_TYPE_P(data, T_ARRAY) || RB_TYPE_P(data, T_HASH)) {
         Payload p{RB_TYPE_P(data, T_ARRAY) ? UserDataType::array : UserDataType::hash};
-        p.bytes = element_text(data);
+        TransferNotes notes;
+        p.bytes = element_text_for_transfer(data, &notes);
+        if (notes.unsure) check_arrival(p.bytes, notes);
         return p;
     }
-    VALUE text = rb_obj_as_string(data);
+    // Named without calling the value beyond its to_s (which may be missing or raise).
+    VALUE text = describe_element(data);
     VALUE class_text = rb_obj_as_string(rb_obj_class(data));
     rb_raise(rb_eTypeError,
              "User data, '%" PRIsVALUE "', of type '%" PRIsVALUE

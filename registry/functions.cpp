@@ -31,8 +31,17 @@ bool relative_arg(int argc, const VALUE* argv, int index) { return argc <= index
 
 // Converts the path (the text argument's errors) and parses it, with the host
 // key prefix in front of it when it is relative.
+//
+// An empty relative path is the prefix alone, the host's own key. As a key
+// (get_keys, get_values) that is what it names; but its last component is
+// no value name: it would address the host's key as a value of its parent,
+// and a delete would take the whole key. So for a value it is invalid.
 void path_arg(VALUE value, bool relative, bool value_name, PathArg* out) {
     WideText text = text_arg(value);
+    if (relative && value_name && text.length == 0) {
+        out->valid = false;
+        return;
+    }
     WCHAR prefix[kPrefixCapacity];
     const std::size_t prefix_length = relative ? host_key_prefix(host.major_version, prefix) : 0;
     const std::size_t length = prefix_length + text.length;

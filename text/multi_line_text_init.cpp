@@ -4,10 +4,11 @@
 //
 // The record's Ruby values are marked for the collector and follow it when
 // compaction moves them. The note sits in a one-element Array (the note
-// cell) that a finalizer of the object also holds: when the object is
-// collected, the finalizer — which Ruby runs after the collection, where
-// Ruby code may run — erases the note the console was showing. The free
-// step itself only releases memory.
+// cell) that is also kept, by the object's id, in the table of live
+// consoles: when the object is collected, its finalizer — which Ruby runs
+// after the collection, where Ruby code may run — takes the cell of the id
+// it is given out of the table and erases the note that console was
+// showing. The free step itself only releases memory.
 
 #include <cmath>
 #include <new>
@@ -16,6 +17,7 @@
 #include "core/host_values.hpp"
 #include "core/text.hpp"
 #include "core/define.hpp"
+#include "core/gc_root.hpp"
 #include "core/host_cache.hpp"
 #include "core/modules.hpp"
 #include "core/protect.hpp"
@@ -82,11 +84,20 @@ void erase_note(VALUE note) {
     rb_funcall(note, host.ids.erase_bang, 0);
 }
 
-// The finalizer: erases the note of a collected console. It runs where Ruby
-// code may run, after the collection; an error from the host is dropped, as
-// there is nobody to report it to.
-VALUE erase_collected_note(RB_BLOCK_CALL_FUNC_ARGLIST(, cell)) {
-    protect([cell] {
+// The note cells of the live consoles by their objects' ids, and the one
+// finalizer every console has. Ruby gives a copy (dup, clone) the finalizer
+// of its original, so the finalizer holds no cell of its own: it is called
+// with the id of the object collected and erases that console's note, and
+// no other, whichever console it came from.
+GcRoot live_cells;
+GcRoot finalizer;
+
+// The finalizer. It runs where Ruby code may run, after the collection; an
+// error from the host is dropped, as there is nobody to report it to.
+VALUE erase_collected_note(RB_BLOCK_CALL_FUNC_ARGLIST(id, )) {
+    protect([id] {
+        VALUE cell = rb_hash_delete(live_cells.get(), id);
+        if (NIL_P(cell)) return Qnil;
         VALUE note = rb_ary_entry(cell, 0);
         if (!NIL_P(note) && valid(note)) erase_note(note);
         return Qnil;
@@ -105,8 +116,27 @@ VALUE allocate(VALUE klass) {
     r->lines = rb_ary_new();
     r->intro = rb_utf8_str_new(nullptr, 0);
     r->cell = rb_ary_new_from_args(1, Qnil);
-    rb_define_finalizer(self, rb_proc_new(erase_collected_note, r->cell));
+    rb_hash_aset(live_cells.get(), rb_obj_id(self), r->cell);
+    rb_define_finalizer(self, finalizer.get());
     return self;
+}
+
+// A copy of a line or intro in UTF-8, the encoding of the note's text, so
+// that every later update can join it to the rest. Text in the byte encoding,
+// and ASCII text in any encoding that contains ASCII, is taken as UTF-8 as it
+// is; text in any other encoding is converted, and text without a UTF-8 form
+// raises Ruby's conversion error here, before the console changes.
+VALUE console_text(VALUE text) {
+    VALUE s = rb_str_to_str(text);
+    const int encoding = ENCODING_GET(s);
+    if (encoding == rb_utf8_encindex()) return rb_str_dup(s);
+    if (encoding == rb_ascii8bit_encindex() ||
+        (rb_enc_asciicompat(rb_enc_from_index(encoding)) && rb_enc_str_asciionly_p(s))) {
+        VALUE copy = rb_str_dup(s);
+        rb_enc_associate_index(copy, rb_utf8_encindex());
+        return copy;
+    }
+    return rb_str_encode(s, rb_enc_from_encoding(rb_utf8_encoding()), 0, Qnil);
 }
 
 VALUE active_model() { return rb_funcall(host.classes.mSketchup, host.ids.active_model, 0); }
@@ -196,7 +226,8 @@ VALUE initialize(VALUE self, VALUE x, VALUE y) {
 }
 
 // The copy gets its own lines (a change to one console's last line must not
-// show in the other), its own intro and, at its first update, its own note.
+// show in the other), its own intro and, at its first update, its own note
+// (in the cell it was allocated with, which its finalizer finds by its id).
 VALUE initialize_copy(VALUE self, VALUE other) {
     Record* r = record_of(self);
     const Record* o = record_of(other);
@@ -216,12 +247,12 @@ VALUE initialize_copy(VALUE self, VALUE other) {
 
 VALUE print(VALUE self, VALUE text) {
     Record* r = record_of(self);
-    VALUE s = rb_str_to_str(text);
+    VALUE s = console_text(text);
     const long n = RARRAY_LEN(r->lines);
     if (n > 0) {
         rb_str_append(rb_ary_entry(r->lines, n - 1), s);
     } else {
-        rb_ary_push(r->lines, rb_str_dup(s));
+        rb_ary_push(r->lines, s);
         ++r->counter;
     }
     update(r);
@@ -230,8 +261,7 @@ VALUE print(VALUE self, VALUE text) {
 
 VALUE puts(VALUE self, VALUE text) {
     Record* r = record_of(self);
-    VALUE s = rb_str_to_str(text);
-    rb_ary_push(r->lines, rb_str_dup(s));
+    rb_ary_push(r->lines, console_text(text));
     ++r->counter;
     update(r);
     return Qnil;
@@ -273,7 +303,7 @@ VALUE get_intro(VALUE self) { return rb_str_dup(record_of(self)->intro); }
 
 VALUE set_intro(VALUE self, VALUE text) {
     Record* r = record_of(self);
-    r->intro = rb_str_dup(rb_str_to_str(text));
+    r->intro = console_text(text);
     update(r);
     return Qnil;
 }
@@ -376,6 +406,8 @@ const Function kMethods[] = {
 }  // namespace
 
 void init_multi_line_text(VALUE mKavro) {
+    live_cells.set(rb_hash_new());
+    finalizer.set(rb_proc_new(erase_collected_note, Qnil));
     VALUE klass = rb_define_class_under(mKavro, "MultiLineText", rb_cObject);
     rb_define_alloc_func(klass, allocate);
     define_methods(klass, kMethods);

@@ -144,7 +144,8 @@ module KAVRO
     # new instance of its definition, with its material, layer, name,
     # visibility and shadow settings. With a block, the copy is made unique and only the nested
     # groups and instances the block accepts are kept (pruned in turn when
-    # +recursive+).
+    # +recursive+). Should the block or the host leave before the copy is
+    # done (an exception, +throw+ or +break+), the copy is erased first.
     # @param entity [Sketchup::Group, Sketchup::ComponentInstance]
     # @param entities [Sketchup::Entities] where the copy goes
     # @param transformation [Geom::Transformation, nil] its placement; +nil+ for the entity's own

@@ -13,8 +13,11 @@
 module KAVRO
   # The literal text of a value, as Ruby source would write it: +nil+,
   # booleans, Integers, Floats (infinities as <tt>1.0/0.0</tt>, NaN as
-  # <tt>0.0/0.0</tt>), Strings, Symbols (bare, never quoted), Arrays and
-  # Hashes, nested up to 512 levels.
+  # <tt>0.0/0.0</tt>), Strings, Symbols (as Symbol#inspect writes them, bare
+  # or in quotes, and in quotes also where a bare name would end early, as
+  # <tt>:"$,"</tt>), Arrays and Hashes, nested up to 512 levels. Text in an
+  # encoding other than UTF-8, US-ASCII and ASCII-8BIT is written in UTF-8
+  # (so <tt>"\u6F22"</tt> for a Shift_JIS String), where it has a UTF-8 form.
   # @param value [nil, Boolean, Integer, Float, String, Symbol, Array, Hash]
   # @return [String] UTF-8 text, e.g. <tt>[1, "a", {:k => nil}]</tt>
   # @raise [TypeError] "An element, %s, of type '%s' is not supported! Supported types are Nil, Boolean,

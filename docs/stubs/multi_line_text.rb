@@ -5,6 +5,11 @@ module KAVRO
   # optional intro block is shown above them, and each line can be numbered
   # ("[007]   text"), counting every line added since the last {#clear}.
   #
+  # Lines and the intro are kept in UTF-8, the encoding of the note's text:
+  # text in another encoding is converted when it is given (text in
+  # ASCII-8BIT is taken as UTF-8), and text that has no UTF-8 form raises
+  # Ruby's EncodingError then, leaving the console as it was.
+  #
   # The note is made at the first change and made again if it was deleted.
   # When the console is garbage-collected its note is erased. A copy
   # (+dup+, +clone+) has its own lines, intro and note.
@@ -25,12 +30,14 @@ module KAVRO
     # @param text [String]
     # @return [nil]
     # @raise [TypeError] when the text is not a String (Ruby's own)
+    # @raise [EncodingError] when the text has no UTF-8 form (Ruby's own)
     def print(text); end
 
     # Adds a line.
     # @param text [String]
     # @return [nil]
     # @raise [TypeError] when the text is not a String (Ruby's own)
+    # @raise [EncodingError] when the text has no UTF-8 form (Ruby's own)
     def puts(text); end
 
     # Removes every line and restarts the count; the intro stays.
@@ -60,6 +67,7 @@ module KAVRO
     # @param text [String]
     # @return [nil]
     # @raise [TypeError] when the text is not a String (Ruby's own)
+    # @raise [EncodingError] when the text has no UTF-8 form (Ruby's own)
     def set_intro(text); end
 
     # Whether lines are numbered.

@@ -6,7 +6,9 @@ module KAVRO
   # in any case, e.g. "HKEY_CURRENT_USER/Software/Acme/size". A relative path
   # (the default) is taken under the host's own key,
   # "HKEY_CURRENT_USER\\Software\\SketchUp\\SketchUp 20NN\\" for the running
-  # version. An invalid path answers +nil+. A path that is not a String raises
+  # version. An invalid path answers +nil+; so does an empty relative path in
+  # read, write and delete, which name a value (for get_keys and get_values
+  # it is the host's key itself). A path that is not a String raises
   # TypeError (Ruby's own).
   module Registry
     # Reads a value. A name that is no value but a key gives that key's

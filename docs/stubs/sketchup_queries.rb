@@ -112,18 +112,30 @@ module KAVRO
     #   +nil+ sends nothing
     # @param id [Integer] 0 to 4095, the sender's choice (a Float is truncated)
     # @param data [nil, Boolean, Integer, Float, String, Symbol, Array, Hash] Arrays and Hashes of these
-    #   types, nested up to 512 levels; Strings arrive tagged UTF-8
+    #   types, nested up to 512 levels. Text travels in UTF-8, alone and inside Arrays and Hashes:
+    #   Strings arrive tagged UTF-8 with their text (a String in another encoding is converted; one in
+    #   ASCII-8BIT keeps its bytes), a Symbol's name in UTF-8 (or, when its bytes are no UTF-8, as
+    #   bytes)
     # @return [true] also when the window does not take user messages
     # @raise [TypeError] "Given handle does not reference a valid window!"
     # @raise [RangeError] "ID must be a fixed value between 0 and 4095."
     # @raise [TypeError] "User data, '%s', of type '%s' is not supported! Supported types are Nil,
-    #   Boolean, Fixnum, Float, Bignum, String, Symbol, Array, and Hash." (the value's +to_s+ and class)
+    #   Boolean, Fixnum, Float, Bignum, String, Symbol, Array, and Hash." (the value's +to_s+, or
+    #   <tt>#<its class></tt> when it has none or it raises, and its class)
     # @raise [TypeError] "An element, %s, of type '%s' is not supported! Supported types are Nil,
     #   Boolean, Fixnum, Float, Bignum, String, Symbol, Array, and Hash." (the element's +to_s+ and
     #   class) for any other value inside an Array or Hash
     # @raise [ArgumentError] "An element of type '%s' contains itself and cannot be written!" (its
     #   class) for an Array or Hash that contains itself
     # @raise [ArgumentError] "Elements nested deeper than 512 levels cannot be written!"
+    # @raise [EncodingError] for text without a UTF-8 form (Ruby's own conversion error, e.g.
+    #   Encoding::InvalidByteSequenceError), wherever it is
+    # @raise [ArgumentError] "User data, a Symbol whose name holds a zero byte, cannot be sent alone!
+    #   Send it in an Array."
+    # @raise [ArgumentError] "User data cannot be sent: a Hash in it holds keys that would arrive as
+    #   one!" (keys that differ only in their text's encoding)
+    # @raise [ArgumentError] "User data cannot be sent: a String's own inspect gave text that would
+    #   not arrive as it!"
     # @raise [RangeError] "User data of %d bytes is too large! At most 268435456 bytes can be sent."
     #   (the byte count of a String, or of the text a Symbol, an Integer outside 31 bits, an Array
     #   or a Hash is sent as)

@@ -119,6 +119,28 @@ class GroupEditTest < Minitest::Test
     assert_raises(TypeError) { G.copy(face, @ents) }
   end
 
+  # Copies the group, leaving by the given block when the deep group is offered.
+  def copy_until_deep(group, &leave)
+    G.copy(group, @ents) { |e| e.name == "deep" ? leave.call : true }
+  end
+
+  # The block leaves while the copy is half pruned (its nested group made
+  # unique and being pruned in turn): the copy goes before the exit goes on.
+  def test_a_copy_whose_block_leaves_early_is_removed
+    group, mid, deep = styled_group
+    before = @ents.to_a
+    {
+      "raise" => -> { assert_raises(IOError) { copy_until_deep(group) { raise IOError } } },
+      "throw" => -> { assert_equal :left, catch(:stop) { copy_until_deep(group) { throw :stop, :left } } },
+      "break" => -> { assert_equal :left, copy_until_deep(group) { break :left } },
+    }.each do |how, leave|
+      leave.call
+      assert_equal before, @ents.to_a, "#{how} left the copy behind"
+    end
+    assert_equal 2, mid.entities.count, "the source keeps its nested groups"
+    assert deep.valid?
+  end
+
   # ---- Split ------------------------------------------------------------------------
 
   def face_count(piece)

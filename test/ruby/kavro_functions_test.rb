@@ -33,7 +33,9 @@ class KavroFunctionsTest < Minitest::Test
       -big => "-#{big}",
       [Float::INFINITY, -Float::INFINITY, Float::NAN] => "[1.0/0.0, -1.0/0.0, 0.0/0.0]",
       [1.0e20, 1.0e-5, -0.0, 0.1] => "[1.0e+20, 1.0e-05, -0.0, 0.1]",
-      [:"foo bar", :"a\"b", :[]=] => "[:foo bar, :a\"b, :[]=]",  # Symbols bare, never quoted
+      # Symbols as Symbol#inspect writes them; and in quotes where a bare name
+      # would not read back: :$, would end at the comma, Ruby's :"= would open quotes.
+      [:"foo bar", :"a\"b", :[]=, :"x]", :$;, :"$,", :"\"="] => '[:"foo bar", :"a\"b", :[]=, :"x]", :$;, :"$,", :"\"="]',
       "tab\t\#{x} \\ \"q\"" => '"tab\t\#{x} \\\\ \"q\""',
       "\xFF\x00".b => '"\xFF\x00"',
       { "b" => 1, :a => { [1] => nil } } => '{"b" => 1, :a => {[1] => nil}}',
@@ -97,10 +99,40 @@ class KavroFunctionsTest < Minitest::Test
       return value.positive? ? "1.0/0.0" : "-1.0/0.0" if value.infinite?
 
       value.to_s
-    when String then value.inspect
-    when Symbol then ":#{value.to_s.b}"
+    when String then in_utf8?(value) ? utf8_inspect(value) : value.inspect
+    when Symbol
+      name = value.to_s
+      return value.inspect unless in_utf8?(name)
+
+      value.inspect.start_with?(':"') ? ":#{utf8_inspect(name)}" : ":#{name.encode(Encoding::UTF_8)}"
     else value.to_s
     end
+  end
+
+  # Text beyond ASCII in an encoding other than UTF-8, US-ASCII and
+  # ASCII-8BIT (a String, a Symbol's name) is written in UTF-8, when it has a
+  # UTF-8 form.
+  def in_utf8?(text)
+    return false if [Encoding::UTF_8, Encoding::US_ASCII, Encoding::BINARY].include?(text.encoding)
+    return false if text.encoding.ascii_compatible? && text.ascii_only?
+
+    text.encode(Encoding::UTF_8)
+    true
+  rescue EncodingError
+    false
+  end
+
+  # Ruby's inspect of the text in UTF-8, its printable characters kept as they
+  # are where Ruby keeps them for the text itself: when the result encoding is
+  # the text's own.
+  def utf8_inspect(text)
+    saved = [Encoding.default_external, Encoding.default_internal]
+    own = (saved[1] || saved[0]) == text.encoding
+    Encoding.default_internal = nil
+    Encoding.default_external = own ? Encoding::UTF_8 : Encoding::US_ASCII
+    text.encode(Encoding::UTF_8).inspect
+  ensure
+    Encoding.default_external, Encoding.default_internal = saved
   end
 
   def assert_written_as_ruby_writes(values)
@@ -145,7 +177,11 @@ class KavroFunctionsTest < Minitest::Test
                "\xE3\x81", "\xED\xA0\x80", "\xC0\x80", "\xF4\x90\x80\x80", "a\xFFb", "\xE3\x81\x82\xE3",
                "\xFF\x00 \x80".b, "\xE9t\xE9 \x7F".force_encoding("US-ASCII"),
                "\xE9t\xE9 \#{x}".force_encoding("Windows-1252"), "caf\u00e9".encode("UTF-16LE"),
-               Class.new(String).new("subclass \u00e9")]
+               Class.new(String).new("subclass \u00e9"), "\t\u6f22\u5b57 \u3042".encode("Shift_JIS"),
+               "\u6f22\u5b57".encode("Windows-31J"), "\u4e2d\u6587".encode("GBK"), "\uc548".encode("EUC-KR"),
+               "\u6f22\u5b57".encode("EUC-JP"), "\u4e2d".encode("Big5"), "a\x81".b.force_encoding("Shift_JIS"),
+               "ascii #".encode("UTF-32LE")]
+    symbols += ["\u6f22\u5b57".encode("Windows-31J").to_sym, "\u00e9 t".encode("ISO-8859-1").to_sym]
     # Random text in the three encodings written here, valid or not.
     alphabet = ["a", "#", "{", "\"", "\\", "\n", "\x00", "\x7F", "\u00e9", "\u20ac", "\u{1F600}", "\u0085"]
     strings += Array.new(2_000) do
@@ -154,7 +190,8 @@ class KavroFunctionsTest < Minitest::Test
     end
 
     saved = [Encoding.default_external, Encoding.default_internal]
-    [[Encoding::UTF_8, nil], [Encoding::US_ASCII, nil], [Encoding::BINARY, nil], [Encoding::US_ASCII, Encoding::UTF_8]]
+    [[Encoding::UTF_8, nil], [Encoding::US_ASCII, nil], [Encoding::BINARY, nil], [Encoding::US_ASCII, Encoding::UTF_8],
+     [Encoding::Windows_31J, nil]]
       .each do |external, internal|
         Encoding.default_external = external
         Encoding.default_internal = internal

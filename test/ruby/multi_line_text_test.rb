@@ -102,6 +102,31 @@ class MultiLineTextTest < Minitest::Test
     assert_equal "[002]   kept\n", text_of(c).lines.last
   end
 
+  # The note's text is UTF-8: every line and intro is held in UTF-8 from the
+  # moment it is given, so no later update meets text it cannot join.
+  def test_lines_in_other_encodings_are_held_in_utf8
+    c = console
+    c.set_intro("caf\u00e9".encode("UTF-16LE"))
+    c.puts("\u00e9t\u00e9".encode("UTF-32BE"))
+    c.print(" \u20ac".encode("Windows-1252"))
+    c.puts("caf\xC3\xA9".b) # bytes without an encoding are taken as UTF-8
+    c.puts("\u00fc")
+    text = "#{RULE}\n\ncaf\u00e9\n\n#{RULE}\n\n[001]   \u00e9t\u00e9 \u20ac\n[002]   caf\u00e9\n[003]   \u00fc\n"
+    assert_equal text, text_of(c)
+    assert_equal [Encoding::UTF_8, "caf\u00e9"], [c.get_intro.encoding, c.get_intro]
+
+    # Text without a UTF-8 form is refused when it is given, and nothing changes.
+    ["\xFF".b.force_encoding("UTF-16LE"), "\x81".b.force_encoding("Shift_JIS"), "+AGEAYg-".b.force_encoding("UTF-7")]
+      .each do |bad|
+        [-> { c.puts(bad) }, -> { c.print(bad) }, -> { c.set_intro(bad) }].each do |call|
+          assert_raises(EncodingError, bad.encoding.name) { call.call }
+        end
+      end
+    assert_equal [3, text, "caf\u00e9"], [c.count, text_of(c), c.get_intro]
+    c.puts("more")
+    assert text_of(c).end_with?("[004]   more\n")
+  end
+
   def test_a_deleted_note_is_made_again
     c = console
     c.puts("a")
@@ -224,6 +249,16 @@ class MultiLineTextTest < Minitest::Test
     assert_equal ["[003]   c!\n"], KavroTest.answers_under_gc_stress(calls)
   end
 
+  # Collects (finalizers run after the collection) until the notes are erased
+  # or it is plain they stay.
+  def collect_until_erased(notes)
+    20.times do
+      GC.start
+      Thread.pass
+      break if notes.none?(&:valid?)
+    end
+  end
+
   def test_a_collected_console_erases_its_note
     made = Thread.new do
       Array.new(4) do |i|
@@ -233,13 +268,29 @@ class MultiLineTextTest < Minitest::Test
       end
     end.value
     assert made.all?(&:valid?)
-    20.times do
-      GC.start
-      Thread.pass
-      break if made.none?(&:valid?)
-    end
+    collect_until_erased(made)
     assert made.none?(&:valid?), "#{made.count(&:valid?)} notes left"
     assert_empty notes
+  end
+
+  # Ruby hands a copy the finalizer of its original: still, whichever of the
+  # two is collected erases its own note and no other.
+  def test_a_collected_copy_or_original_erases_only_its_own_note
+    c = console
+    c.puts("original")
+    survivor = nil
+    collected = Thread.new do
+      copies = %i[dup clone].map { |how| c.public_send(how).tap { |copy| copy.puts("copy") }.get_entity }
+      original = console
+      original.puts("original")
+      survivor = original.dup
+      survivor.puts("copy")
+      copies << original.get_entity
+    end.value
+    collect_until_erased(collected)
+    assert collected.none?(&:valid?), "#{collected.count(&:valid?)} notes of collected consoles left"
+    assert c.get_entity && survivor.get_entity, "a collected console erased another's note"
+    assert_equal [c.get_entity, survivor.get_entity].sort_by(&:object_id), notes.sort_by(&:object_id)
   end
 
   def test_methods_check_their_receiver

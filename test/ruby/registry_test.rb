@@ -185,6 +185,27 @@ class RegistryTest < Minitest::Test
     assert_equal({ "Size" => 7 }, R.get_values("#{@key}/Settings"))
   end
 
+  # The prefix alone would name the host's own key as a value of its parent:
+  # read would give its default text, write would add a value beside it, and
+  # a second delete would take the whole key with its values.
+  def test_an_empty_relative_path_names_no_value
+    parent, own = HOST_KEY.split(/\\(?=[^\\]+\z)/)
+    existed = !K.registry_keys(HOST_KEY).nil?
+    seed("Kept", K::REG_DWORD, [7].pack("V"), key: HOST_KEY)
+    seed(nil, K::REG_SZ, utf16("host default\0"), key: HOST_KEY)
+    assert_nil R.read("")
+    assert_nil R.get("", true)
+    assert_nil R.write("", 1)
+    2.times { assert_nil R.delete("") }
+    assert_nil K.registry_read(parent, own), "a value named after the host's key"
+    assert_equal [K::REG_DWORD, [7].pack("V")], K.registry_read(HOST_KEY, "Kept")
+    # The listings still name the host's key itself.
+    assert_equal 7, R.get_values("")["Kept"]
+    assert_equal R.get_keys("#{HOST_KEY}\\", false), R.get_keys("")
+  ensure
+    existed ? R.delete("Kept") : K.registry_delete_tree(HOST_KEY)
+  end
+
   def test_delete_removes_a_value_or_else_a_subkey_without_subkeys
     R.write("#{@key}/v", 1)
     R.write("#{@key}/Leaf/v", 1)

@@ -50,6 +50,17 @@ class UserMessagesTest < Minitest::Test
     head(type) + [bytes.bytesize].pack("l<") + bytes.b + "\0".b
   end
 
+  # The values the other host sends back, in order (a refused value gives
+  # the exception it raised).
+  def round_trips(values)
+    values.map do |value|
+      got = heard { S.send_user_message(OTHER.main_window, 1, value) }
+      got.map(&:last)
+    rescue StandardError => e
+      e
+    end
+  end
+
   def test_each_value_travels_in_its_record
     {
       nil => head(0), true => head(1), false => head(2),
@@ -84,6 +95,209 @@ class UserMessagesTest < Minitest::Test
     assert heard { S.send_user_message(OTHER.main_window, 2, Float::NAN) }[0][2].nan?
   end
 
+  # Names that Ruby writes in quotes travel in quotes: bare, they would end at
+  # the space, comma or bracket and the message would be refused.
+  def test_symbols_ruby_writes_in_quotes_arrive
+    values = [[:"foo bar", 1], [:"a,b"], [:"x]"], [:"}"], { :"a =>" => 1 }, [:"\"q\""], [:"$,", :$;], [:"a\0b"],
+              [:"", :[], :[]=], { [:"k v"] => { :"w x" => :"y, z" } }]
+    assert_equal values.map { |v| [v] }, round_trips(values)
+  end
+
+  # Text in another encoding goes in UTF-8, the encoding it arrives in, alone
+  # or inside an Array or Hash, whatever the default encodings are.
+  def test_text_in_other_encodings_arrives_in_utf8
+    text = { "Shift_JIS" => "\u6f22\u5b57", "Windows-31J" => "\u8868\u793a", "EUC-JP" => "\u65e5\u672c",
+             "GBK" => "\u4e2d\u6587", "Big5" => "\u7e41\u9ad4", "EUC-KR" => "\ud55c\uad6d",
+             "UTF-16LE" => "caf\u00e9", "UTF-32BE" => "\u{1F600}", "Windows-1252" => "\u00e9t\u00e9" }
+    saved = Encoding.default_external
+    [Encoding::UTF_8, Encoding::Windows_31J].each do |external|
+      Encoding.default_external = external
+      text.each do |encoding, utf8|
+        sent = utf8.encode(encoding)
+        got = round_trips([sent, [sent], { sent => [sent.to_sym] }, sent.to_sym])
+        assert_equal [[utf8], [[utf8]], [{ utf8 => [utf8.to_sym] }], [utf8.to_sym]], got, "#{encoding}, #{external}"
+        assert_equal Encoding::UTF_8, got[0][0].encoding
+      end
+    end
+  ensure
+    Encoding.default_external = saved
+  end
+
+  # Bytes that are no UTF-8 make a Symbol of bytes, alone as in an Array.
+  def test_a_symbol_of_bytes_arrives_alone_as_in_an_array
+    sym = "\xFF\xFEa".b.to_sym
+    assert_equal [[sym], [[sym]]], round_trips([sym, [sym]])
+    assert_equal Encoding::BINARY, round_trips([sym])[0][0].to_s.encoding
+  end
+
+  # What would not arrive as it was sent is refused, with the reason.
+  def test_what_cannot_arrive_as_sent_is_refused
+    no_utf8 = "\x81".b.force_encoding("Shift_JIS")
+    refused = {
+      no_utf8 => Encoding::InvalidByteSequenceError,
+      [1, { k: no_utf8 }] => Encoding::InvalidByteSequenceError,
+      "+AGE-".b.force_encoding("UTF-7") => Encoding::ConverterNotFoundError,
+      :"a\0b" => "User data, a Symbol whose name holds a zero byte, cannot be sent alone! Send it in an Array.",
+      { "\u00e9".encode("ISO-8859-1") => 1, "\u00e9" => 2 } => "User data cannot be sent: a Hash in it holds keys " \
+                                                              "that would arrive as one!",
+      [{ "\xE9".b => 1, "\xE9".b.force_encoding("UTF-8") => 2 }] => ArgumentError,
+    }
+    sink = window
+    K.watch_user_messages(sink)
+    refused.each do |data, why|
+      e = assert_raises(why.is_a?(String) ? ArgumentError : why, data.inspect) { S.send_user_message(sink, 1, data) }
+      assert_equal why, e.message if why.is_a?(String)
+    end
+    assert_empty K.user_messages(sink), "nothing was sent"
+    # A Hash whose keys stay apart goes.
+    assert_equal [[{ "\xE9".b.force_encoding("UTF-8") => 1, :"\u00e9" => 2 }]],
+                 round_trips([{ "\xE9".b => 1, :"\u00e9" => 2 }])
+  end
+
+  # ---- Random values in every encoding Ruby has ------------------------------
+
+  # KAVRO_SEED replays a run; failures name the seed.
+  SEED = Integer(ENV.fetch("KAVRO_SEED", "2107"))
+
+  # Random plain values, nested, with text in the encodings given.
+  class RandomValues
+    # Pieces of text: what the notation escapes or a bare name ends at, and
+    # characters beyond ASCII from several scripts.
+    PIECES = ["a", "Z_9", " ", ",", "]", "}", "[]", "{", " => ", "\"", "\\", "\#{", "\#$", "#", "$", "@", ":", "?",
+              "=", "\n", "\e", "\0", "\x7F", "\u00e9", "\u00a0", "\u0085", "\u20ac", "\u3042", "\u6f22", "\uac00",
+              "\u0416", "\u05d0", "\u0e01", "\u{1F600}", "\u{20B9F}"].freeze
+
+    def initialize(random, encodings)
+      @random = random
+      @encodings = encodings
+    end
+
+    def value(depth = 0)
+      case @random.rand(depth < 3 ? 9 : 7)
+      when 0 then [nil, true, false].sample(random: @random)
+      when 1 then @random.rand(-2**@random.rand(1..90)..2**@random.rand(1..90))
+      when 2 then [@random.bytes(8).unpack1("D"), @random.rand * 1000, -0.0, Float::INFINITY, Float::NAN].sample(random: @random)
+      when 3, 4 then text(true)
+      when 5, 6 then symbol
+      when 7 then Array.new(@random.rand(0..4)) { value(depth + 1) }
+      else Array.new(@random.rand(0..4)) { [value(depth + 1), value(depth + 1)] }.to_h
+      end
+    end
+
+    def symbol
+      name = text(false)
+      name.valid_encoding? ? name.to_sym : :fallback
+    end
+
+    # Pieces in one encoding; with any_bytes, now and then bytes that may be
+    # no text in it.
+    def text(any_bytes)
+      encoding = @encodings.sample(random: @random)
+      Array.new(@random.rand(0..5)).inject("".encode(encoding)) do |text, _|
+        text + (piece(encoding, any_bytes) || "".encode(encoding))
+      end
+    end
+
+    def piece(encoding, any_bytes)
+      return @random.bytes(@random.rand(1..3)).force_encoding(encoding) if any_bytes && @random.rand < 0.1
+
+      PIECES.sample(random: @random).encode(encoding)
+    rescue EncodingError
+      nil # a character the encoding lacks
+    end
+  end
+
+  # The bytes of text in UTF-8, as it travels; raises what the sender raises
+  # for text without a UTF-8 form.
+  def utf8_bytes(text)
+    plain = [Encoding::UTF_8, Encoding::US_ASCII, Encoding::BINARY].include?(text.encoding) ||
+            (text.encoding.ascii_compatible? && text.ascii_only?)
+    (plain ? text : text.encode(Encoding::UTF_8)).b
+  end
+
+  # The value that arrives for a value sent, or the error its sending raises:
+  # Strings tagged UTF-8 with their text in UTF-8, a Symbol's name in UTF-8
+  # (of bytes when those are no UTF-8). Text is converted in the order it is
+  # written, and a Hash whose keys arrive as one is refused once all is written.
+  def arrival(value)
+    raise ArgumentError, "a zero byte in a Symbol sent alone" if value.is_a?(Symbol) && utf8_bytes(value.to_s).include?("\0")
+
+    rebuilt(travelled(value))
+  end
+
+  Pairs = Struct.new(:list)
+
+  def travelled(value)
+    case value
+    when String then utf8_bytes(value).force_encoding(Encoding::UTF_8)
+    when Symbol
+      name = utf8_bytes(value.to_s)
+      utf8 = name.dup.force_encoding(Encoding::UTF_8)
+      (utf8.valid_encoding? ? utf8 : name).to_sym
+    when Array then value.map { |v| travelled(v) }
+    when Hash then Pairs.new(value.map { |k, v| [travelled(k), travelled(v)] })
+    else value
+    end
+  end
+
+  def rebuilt(value)
+    case value
+    when Array then value.map { |v| rebuilt(v) }
+    when Pairs
+      hash = value.list.map { |k, v| [rebuilt(k), rebuilt(v)] }.to_h
+      raise ArgumentError, "keys that arrive as one" if hash.size < value.list.size
+
+      hash
+    else value
+    end
+  end
+
+  # A value in a form that compares exactly: text with its encoding, Floats
+  # by their bits (any not-a-number as one), Hashes as their pairs in order.
+  def exact(value)
+    case value
+    when String then [:string, value.encoding.name, value.b]
+    when Float then [:float, value.nan? ? :nan : [value].pack("G")]
+    when Array then [:array, value.map { |v| exact(v) }]
+    when Hash then [:hash, value.map { |k, v| [exact(k), exact(v)] }]
+    else value
+    end
+  end
+
+  def test_random_values_in_every_encoding_arrive_as_sent_or_are_refused
+    $stdout.puts "\nrandom user message values from KAVRO_SEED=#{SEED}"
+    values = RandomValues.new(Random.new(SEED), Encoding.list.reject(&:dummy?))
+    saved = [Encoding.default_external, Encoding.default_internal]
+    [[Encoding::UTF_8, nil], [Encoding::Windows_31J, nil], [Encoding::US_ASCII, Encoding::UTF_8]].each do |external, internal|
+      Encoding.default_external = external
+      Encoding.default_internal = internal
+      80.times do
+        value = values.value
+        [value, [value]].each do |sent|
+          expected = begin
+            exact(arrival(sent))
+          rescue EncodingError, ArgumentError => e
+            e.class
+          end
+          got = begin
+            heard { assert_equal true, S.send_user_message(OTHER.main_window, 7, sent) }.map { |*, v| exact(v) }
+          rescue EncodingError, ArgumentError => e
+            e.class
+          end
+          about = "#{sent.inspect} with #{external.name}/#{internal&.name}; replay with KAVRO_SEED=#{SEED}"
+          if expected.is_a?(Class)
+            assert_kind_of Class, got, about
+            assert got <= expected, "#{about}: refused with #{got}, not #{expected}"
+          else
+            assert_equal [expected], got, about
+          end
+        end
+      end
+    end
+  ensure
+    Encoding.default_external, Encoding.default_internal = saved
+  end
+
   def test_the_id_runs_from_0_to_4095
     sink = window
     K.watch_user_messages(sink)
@@ -103,12 +317,25 @@ class UserMessagesTest < Minitest::Test
     end
   end
 
+  class Stubborn
+    def to_s
+      raise IOError, "no to_s"
+    end
+  end
+
   def test_unsupported_data_and_targets
     sink = window
     e = assert_raises(TypeError) { S.send_user_message(sink, 1, Thing.new) }
     assert_equal "User data, 'a thing', of type 'UserMessagesTest::Thing' is not supported! Supported types are " \
                  "Nil, Boolean, Fixnum, Float, Bignum, String, Symbol, Array, and Hash.", e.message
     assert_raises(TypeError) { S.send_user_message(sink, 1, [1, Thing.new]) } # the element writer's refusal
+    # Named without calling what it cannot: its class alone.
+    [[BasicObject.new, "#<BasicObject>', of type 'BasicObject"],
+     [Stubborn.new, "#<UserMessagesTest::Stubborn>', of type 'UserMessagesTest::Stubborn"]].each do |data, named|
+      e = assert_raises(TypeError) { S.send_user_message(sink, 1, data) }
+      assert_equal "User data, '#{named}' is not supported! Supported types are Nil, Boolean, Fixnum, Float, " \
+                   "Bignum, String, Symbol, Array, and Hash.", e.message
+    end
     gone = window
     K.destroy_window(gone)
     e = assert_raises(TypeError) { S.send_user_message(gone, 1, nil) }
@@ -151,7 +378,6 @@ class UserMessagesTest < Minitest::Test
       "count for gigabytes" => [head(6) + [0x7FFFFFFF].pack("l<") + "abc", { guard: true }],
       "count past the sender's memory" => [head(6) + [10].pack("l<") + "abc", { guard: true }],
       "integer cut short" => [head(3) + "\1\2", { guard: true }],
-      "symbol not UTF-8" => [text_record(7, "\xFF\xFE".b)],
       "array text no literal" => [text_record(8, "[exit]")],
       "hash text no literal" => [text_record(9, "{1 => }")],
       "unreadable address" => [head(0), { address: 0x10 }],

@@ -108,6 +108,12 @@ TEST(LiteralReader, ReadsTheWritersForms) {
         {"{:a => [], \"k\" => {}, [1] => {2 => 3}}", "{y:61=>[] s:6b=>{} [i:1]=>{i:2=>i:3}}"},
         {"[:[], :b]", "[y:5b5d y:62]"},
         {"{:a => :b}", "{y:61=>y:62}"},
+        // Names Ruby writes in quotes, in the notation of Strings.
+        {":\"foo bar\"", "y:666f6f20626172"},
+        {"[:\"a,b\", :\"x]\", :\"}\"]", "[y:612c62 y:785d y:7d]"},
+        {"{:\"a =>\" => 1}", "{y:61203d3e=>i:1}"},
+        {":\"\\\"q\\\" \\u00E9\\xFF\\u0000\"", "y:22712220c3a9ff00"},
+        {":\"\"", "y:"},
     };
     for (const Case& c : cases) EXPECT_EQ(read(c.text), c.tree) << c.text;
 
@@ -258,6 +264,11 @@ TEST(LiteralReader, RefusesEverythingElse) {
         "[1][0]",
         "[:a b]",
         ":a b",
+        ":\"a",
+        "[:\"a]",
+        ":\"a\"b",
+        ":\"#{x}\"",
+        ":\"a\nb\"",
         "{:a=>1}",
         "[1]]",
         "[[1]",

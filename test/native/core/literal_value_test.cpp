@@ -63,6 +63,8 @@ class LiteralRoundTrip : public ::testing::Test {
         "\\u20ac \\u{1F600}\"]",
         "[:sym, :a?, :b!, :c=, :[], :[]=, :<=>, :+, :-@, :@iv, :$gv, :\"caf\\u00e9\", \"\\xFF\".b.to_sym, "
         ":\"\"]",
+        // Names Ruby writes in quotes, and :$, which it writes bare.
+        "[:\"foo bar\", :\"a,b\", :\"x]\", :\"}\", :\"a\\0b\", :\"\\\"q\\\"\", :$,, {:\"a =>\" => 1}]",
         "[[], {}, [[[]]], {{} => []}]",
         "{1 => [false], 'k' => {:n => nil}, [1, 2] => {3.5 => 'x'}, nil => :v}",
         "[{:name => 'part', :tags => [:a, :b], :size => [1.5, 2.0e-07]}, [1, [2, [3, [4, 'deep']]]]]",
@@ -84,15 +86,20 @@ TEST_F(LiteralRoundTrip, WriterThenReaderGivesAnEqualValue) {
 }
 
 TEST_F(LiteralRoundTrip, StringsComeBackTaggedUtf8WithTheirBytes) {
-    // Text in another encoding is written by its inspect and read back as the same
-    // characters in UTF-8; bytes that are no UTF-8 stay the same bytes.
+    // Text in another encoding is written in UTF-8 and read back as the same
+    // characters in UTF-8; bytes without an encoding, or that are no UTF-8,
+    // stay the same bytes.
     struct Case {
         const char* code;
         const char* expected;
     } cases[] = {
         {"\"caf\\u00e9\".encode('UTF-16LE')", "\"caf\\u00e9\""},
-        {"\"\\xE9t\\xE9\".force_encoding('Windows-1252')", "\"\\xE9t\\xE9\".b.force_encoding('UTF-8')"},
+        {"\"\\xE9t\\xE9\".force_encoding('Windows-1252')", "\"\\u00e9t\\u00e9\""},
+        {"\"\\u6f22\\u5b57 \\u3042\".encode('Shift_JIS')", "\"\\u6f22\\u5b57 \\u3042\""},
+        {"\"\\u4e2d\\u6587\".encode('GBK')", "\"\\u4e2d\\u6587\""},
+        {"[\"\\uc548\\ub155\".encode('EUC-KR').to_sym]", "[:\"\\uc548\\ub155\"]"},
         {"\"\\xFF\\x00\".b", "\"\\xFF\\x00\".b.force_encoding('UTF-8')"},
+        {"\"a\\xFFb\"", "\"a\\xFFb\""},
     };
     for (const Case& c : cases) {
         VALUE back = round_trip(c.code);
