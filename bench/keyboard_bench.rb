@@ -16,10 +16,9 @@
 # Runs of ours and of the baseline are interleaved and their medians
 # compared; times are the CPU time of this thread, as the machine may be
 # busy. Also shows that a keystroke nobody watches makes no Ruby call.
-require "kavro_sim"
+require_relative "bench_helper"
 
-KavroSim::Desktop.build(:docking_pane)
-require "kavrolib32_win64"
+BenchHelper.load_extension(:docking_pane)
 
 S = KAVRO::Sketchup
 KB = KAVRO::Keyboard
@@ -46,16 +45,6 @@ class KeyWatcher
   end
 end
 
-def cpu_now = Process.clock_gettime(Process::CLOCK_THREAD_CPUTIME_ID)
-
-def median(values) = values.sort[values.size / 2]
-
-def time_of(repeats)
-  t = cpu_now
-  repeats.times { yield }
-  (cpu_now - t) / repeats
-end
-
 # One keystroke: the key goes down and up, and the host thread takes both.
 def keystroke
   K.send_key(A)
@@ -66,27 +55,29 @@ end
 GC.disable
 watcher = KeyWatcher.new
 repeats = 2_000
-empty = []
-ours = []
-baseline = []
-21.times do
-  empty << time_of(repeats) { keystroke }
-  S.add_observer(watcher)
-  ours << time_of(repeats) { keystroke }
-  S.remove_observer(watcher)
-  baseline << time_of(repeats) do
-    watcher.public_send(:swp_on_key_down, +"a", A, +"a") if watcher.respond_to?(:swp_on_key_down)
-    watcher.public_send(:swp_on_key_up, +"a", A, +"a") if watcher.respond_to?(:swp_on_key_up)
-  end
-  GC.start
-end
+rounds = 21
+empty, ours, baseline = BenchHelper.rounds(rounds, [
+  -> { BenchHelper.per_call(repeats) { keystroke } },
+  lambda do
+    S.add_observer(watcher)
+    t = BenchHelper.per_call(repeats) { keystroke }
+    S.remove_observer(watcher)
+    t
+  end,
+  lambda do
+    BenchHelper.per_call(repeats) do
+      watcher.public_send(:swp_on_key_down, +"a", A, +"a") if watcher.respond_to?(:swp_on_key_down)
+      watcher.public_send(:swp_on_key_up, +"a", A, +"a") if watcher.respond_to?(:swp_on_key_up)
+    end
+  end,
+], gc: true)
 GC.enable
-raise "the observer missed keystrokes" unless watcher.seen == 2 * repeats * 21 * 2
+raise "the observer missed keystrokes" unless watcher.seen == 2 * repeats * rounds * 2
 
-per_ours = (median(ours) - median(empty)) / 2
-per_base = median(baseline) / 2
+per_ours = (ours - empty) / 2
+per_base = baseline / 2
 printf("keystroke with no observer: %.0f ns; event delivery: ours %.0f ns, plain Ruby %.0f ns\n",
-       median(empty) * 1e9, per_ours * 1e9, per_base * 1e9)
+       empty * 1e9, per_ours * 1e9, per_base * 1e9)
 
 # A keystroke nobody watches: no Ruby method runs in the hook. (The calls
 # that make the keystroke, the driver's, are not counted.)
@@ -101,22 +92,23 @@ names = KB.get_virtual_key_codes.merge(KB.get_virtual_key_codes2)
 codes = KB.get_virtual_key_names
 name_list = names.keys.map { |n| n.dup.freeze }
 code_list = codes.keys
-resolve_ours = []
-resolve_base = []
-rounds = 200
-21.times do
-  resolve_ours << time_of(rounds) do
-    name_list.each { |n| KB.get_key_code(n) }
-    code_list.each { |c| KB.get_key_name(c) }
-  end
-  resolve_base << time_of(rounds) do
-    name_list.each { |n| names[n] }
-    code_list.each { |c| codes[c] }
-  end
-end
+resolve_ours, resolve_base = BenchHelper.rounds(21, [
+  lambda do
+    BenchHelper.per_call(200) do
+      name_list.each { |n| KB.get_key_code(n) }
+      code_list.each { |c| KB.get_key_name(c) }
+    end
+  end,
+  lambda do
+    BenchHelper.per_call(200) do
+      name_list.each { |n| names[n] }
+      code_list.each { |c| codes[c] }
+    end
+  end,
+])
 lookups = name_list.size + code_list.size
 printf("key resolution: ours %.0f ns, Hash#[] %.0f ns per look-up\n",
-       median(resolve_ours) / lookups * 1e9, median(resolve_base) / lookups * 1e9)
+       resolve_ours / lookups * 1e9, resolve_base / lookups * 1e9)
 
-printf("ratio key/dispatch: %.2f\n", per_ours / per_base)
-printf("ratio key/resolve: %.2f\n", median(resolve_ours) / median(resolve_base))
+BenchHelper.ratio("key/dispatch", per_ours / per_base)
+BenchHelper.ratio("key/resolve", resolve_ours / resolve_base)
