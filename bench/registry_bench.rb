@@ -18,10 +18,10 @@
 #   W=/var/cache/kavrolib/ruby-win64-<version>
 #   x86_64-w64-mingw32-g++-posix -std=c++17 -O2 -shared -I. -I$W/include/ruby-3.1.0 \
 #     -I$W/include/ruby-3.1.0/x64-mingw32 -D_WIN32_WINNT=0x0600 -D__MINGW_USE_VC2005_COMPAT \
-#     -D_FILE_OFFSET_BITS=64 bench/registry_bench_ext.cpp -L$W/lib -lx64-msvcrt-ruby310 -ladvapi32 \
+#     -D_FILE_OFFSET_BITS=64 bench/registry_bench_ext.cpp $W/lib/libx64-msvcrt-ruby310.dll.a -ladvapi32 \
 #     -static-libgcc -static-libstdc++ -static -o build-win64/kavro_registry_bench.so
 #   KAVRO_REGISTRY_BENCH_EXT=build-win64/kavro_registry_bench.so \
-#     tools/windows/wine-env.sh ruby -Ibuild-win64 -Isim/lib bench/registry_bench.rb
+#     bash tools/windows/wine-env.sh ruby -Ibuild-win64 -Isim/lib bench/registry_bench.rb
 require "tmpdir"
 require_relative "bench_helper"
 
