@@ -7,6 +7,10 @@
 #   observer interested (the input, the queue, the hook's few table
 #   look-ups) is taken off first, so the ratio compares the event delivery
 #   alone: the key's name and characters read and made Strings, and the call.
+#   Plain Ruby runs in a loop of its own, its caches warm;
+#   key/dispatch_in_place compares with plain Ruby delivering the same events
+#   right after each keystroke (the keystroke's cost taken off again), where
+#   both find the caches as the keystroke leaves them.
 # - key/resolve: key resolution by name (KAVRO::Keyboard.get_key_code) and
 #   the name of a code (get_key_name), against Ruby's Hash#[] on the same
 #   names and codes.
@@ -52,11 +56,17 @@ def keystroke
   K.pump(0)
 end
 
+# Plain Ruby's delivery of a keystroke's two events.
+def plain_ruby_delivery(watcher)
+  watcher.public_send(:swp_on_key_down, +"a", A, +"a") if watcher.respond_to?(:swp_on_key_down)
+  watcher.public_send(:swp_on_key_up, +"a", A, +"a") if watcher.respond_to?(:swp_on_key_up)
+end
+
 GC.disable
 watcher = KeyWatcher.new
 repeats = 2_000
 rounds = 21
-empty, ours, baseline = BenchHelper.rounds(rounds, [
+empty, ours, baseline, in_place = BenchHelper.rounds(rounds, [
   -> { BenchHelper.per_call(repeats) { keystroke } },
   lambda do
     S.add_observer(watcher)
@@ -64,20 +74,23 @@ empty, ours, baseline = BenchHelper.rounds(rounds, [
     S.remove_observer(watcher)
     t
   end,
+  -> { BenchHelper.per_call(repeats) { plain_ruby_delivery(watcher) } },
   lambda do
     BenchHelper.per_call(repeats) do
-      watcher.public_send(:swp_on_key_down, +"a", A, +"a") if watcher.respond_to?(:swp_on_key_down)
-      watcher.public_send(:swp_on_key_up, +"a", A, +"a") if watcher.respond_to?(:swp_on_key_up)
+      keystroke
+      plain_ruby_delivery(watcher)
     end
   end,
 ], gc: true)
 GC.enable
-raise "the observer missed keystrokes" unless watcher.seen == 2 * repeats * rounds * 2
+raise "the observer missed keystrokes" unless watcher.seen == 2 * repeats * rounds * 3
 
 per_ours = (ours - empty) / 2
 per_base = baseline / 2
+per_in_place = (in_place - empty) / 2
 printf("keystroke with no observer: %.0f ns; event delivery: ours %.0f ns, plain Ruby %.0f ns\n",
        empty * 1e9, per_ours * 1e9, per_base * 1e9)
+printf("plain Ruby delivering the same events after each keystroke: %.0f ns\n", per_in_place * 1e9)
 
 # A keystroke nobody watches: no Ruby method runs in the hook. (The calls
 # that make the keystroke, the driver's, are not counted.)
@@ -111,4 +124,5 @@ printf("key resolution: ours %.0f ns, Hash#[] %.0f ns per look-up\n",
        resolve_ours / lookups * 1e9, resolve_base / lookups * 1e9)
 
 BenchHelper.ratio("key/dispatch", per_ours / per_base)
+BenchHelper.ratio("key/dispatch_in_place", per_ours / per_in_place)
 BenchHelper.ratio("key/resolve", resolve_ours / resolve_base)
