@@ -11,10 +11,9 @@
 # compares the work per observer. Runs of ours and of the
 # baseline are interleaved and the medians compared. Also shows that an
 # event nobody answers makes no Ruby call at all.
-require "kavro_sim"
+require_relative "bench_helper"
 
-KavroSim::Desktop.build(:docking_pane)
-require "kavrolib32_win64"
+BenchHelper.load_extension(:docking_pane)
 
 S = KAVRO::Sketchup
 K = KavroSim
@@ -38,21 +37,6 @@ class Bystander
   def swo_activate; end
 end
 
-# The thread's CPU time: other work on the machine does not count.
-def now
-  Process.clock_gettime(Process::CLOCK_THREAD_CPUTIME_ID)
-end
-
-def median(values)
-  values.sort[values.size / 2]
-end
-
-def time_of(repeats)
-  t = now
-  repeats.times { yield }
-  (now - t) / repeats
-end
-
 # Our dispatch: one WM_COMMAND to the main window.
 def send_command
   K.send_message(MAIN, K::WM_COMMAND, 101, 0)
@@ -73,19 +57,18 @@ results = {}
 [1, 10, 100, 1000].each do |n|
   observers = Array.new(n) { CommandWatcher.new }
   repeats = [200_000 / n, 200].max
-  ours = []
-  baseline = []
-  empty = []
-  21.times do
-    empty << time_of(repeats) { send_command }
-    observers.each { |o| S.add_observer(o) }
-    ours << time_of(repeats) { send_command }
-    observers.each { |o| S.remove_observer(o) }
-    baseline << time_of(repeats) { plain_ruby_dispatch(observers, :swp_on_command, 101) }
-    GC.start
-  end
-  per_ours = (median(ours) - median(empty)) / n
-  per_base = median(baseline) / n
+  empty, ours, baseline = BenchHelper.rounds(21, [
+    -> { BenchHelper.per_call(repeats) { send_command } },
+    lambda do
+      observers.each { |o| S.add_observer(o) }
+      t = BenchHelper.per_call(repeats) { send_command }
+      observers.each { |o| S.remove_observer(o) }
+      t
+    end,
+    -> { BenchHelper.per_call(repeats) { plain_ruby_dispatch(observers, :swp_on_command, 101) } },
+  ], gc: true)
+  per_ours = (ours - empty) / n
+  per_base = baseline / n
   results[n] = per_ours / per_base
   printf("%5d observers: ours %.0f ns, plain Ruby %.0f ns per observer\n", n, per_ours * 1e9, per_base * 1e9)
 end
@@ -99,4 +82,4 @@ trace.enable { K.send_message(MAIN, K::WM_COMMAND, 101, 0) }
 puts "Ruby calls for a command nobody answers, 1000 observers: #{calls - 1}" # send_message itself is one
 bystanders.each { |o| S.remove_observer(o) }
 
-results.each { |n, ratio| printf("ratio dispatch/%d: %.2f\n", n, ratio) }
+results.each { |n, ratio| BenchHelper.ratio("dispatch/#{n}", ratio) }

@@ -10,33 +10,15 @@ module GeometryBaseline
 
   # ---- vector arithmetic on [x, y, z] ----------------------------------------
 
-  def xyz(p)
-    [p.x.to_f, p.y.to_f, p.z.to_f]
-  end
-  def add(a, b)
-    [a[0] + b[0], a[1] + b[1], a[2] + b[2]]
-  end
-  def sub(a, b)
-    [a[0] - b[0], a[1] - b[1], a[2] - b[2]]
-  end
-  def scale(a, s)
-    [a[0] * s, a[1] * s, a[2] * s]
-  end
-  def dot(a, b)
-    a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
-  end
-  def cross(a, b)
-    [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
-  end
-  def length(a)
-    Math.sqrt(dot(a, a))
-  end
-  def lerp(a, b, t)
-    [a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t]
-  end
-  def clamp(v, lo, hi)
-    (c = v > lo ? v : lo) < hi ? c : hi
-  end
+  def xyz(p); [p.x.to_f, p.y.to_f, p.z.to_f]; end
+  def add(a, b); [a[0] + b[0], a[1] + b[1], a[2] + b[2]]; end
+  def sub(a, b); [a[0] - b[0], a[1] - b[1], a[2] - b[2]]; end
+  def scale(a, s); [a[0] * s, a[1] * s, a[2] * s]; end
+  def dot(a, b); a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; end
+  def cross(a, b); [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]; end
+  def length(a); Math.sqrt(dot(a, a)); end
+  def lerp(a, b, t); [a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t]; end
+  def clamp(v, lo, hi); (c = v > lo ? v : lo) < hi ? c : hi; end
 
   def unit(a)
     sq = dot(a, a)
@@ -54,27 +36,15 @@ module GeometryBaseline
     add(add(scale(v, c), scale(cross(k, v), s)), scale(k, dot(k, v) * (1.0 - c)))
   end
 
-  def point(a)
-    Geom::Point3d.new(a[0], a[1], a[2])
-  end
-  def vector(a)
-    Geom::Vector3d.new(a[0], a[1], a[2])
-  end
+  def point(a); Geom::Point3d.new(a[0], a[1], a[2]); end
+  def vector(a); Geom::Vector3d.new(a[0], a[1], a[2]); end
 
   # ---- matrices: 16 entries in to_a order ----------------------------------------
 
-  def matrix(t)
-    (t.is_a?(Geom::Transformation) ? t : Geom::Transformation.new(t)).to_a.map(&:to_f)
-  end
-  def column(m, i)
-    m[4 * i, 3]
-  end
-  def w_rule(m)
-    m[15].abs > NEAR_ZERO ? 1.0 / m[15] : 1.0
-  end
-  def from_vectors(x, y, z, o)
-    [*x, 0.0, *y, 0.0, *z, 0.0, *o, 1.0]
-  end
+  def matrix(t); (t.is_a?(Geom::Transformation) ? t : Geom::Transformation.new(t)).to_a.map(&:to_f); end
+  def column(m, i); m[4 * i, 3]; end
+  def w_rule(m); m[15].abs > NEAR_ZERO ? 1.0 / m[15] : 1.0; end
+  def from_vectors(x, y, z, o); [*x, 0.0, *y, 0.0, *z, 0.0, *o, 1.0]; end
 
   def set_column(m, i, v)
     m[4 * i, 3] = v
@@ -114,21 +84,15 @@ module GeometryBaseline
     inv.map { |v| v * k }
   end
 
-  def transform_vector(m, v)
-    add(add(scale(column(m, 0), v[0]), scale(column(m, 1), v[1])), scale(column(m, 2), v[2]))
-  end
-  def origin_point(m)
-    scale(column(m, 3), w_rule(m))
-  end
+  def transform_vector(m, v); add(add(scale(column(m, 0), v[0]), scale(column(m, 1), v[1])), scale(column(m, 2), v[2])); end
+  def origin_point(m); scale(column(m, 3), w_rule(m)); end
 
   def axis_scale(m)
     s = w_rule(m)
     [length(column(m, 0)) * s, length(column(m, 1)) * s, length(column(m, 2)) * s]
   end
 
-  def result(m)
-    Geom::Transformation.new(m)
-  end
+  def result(m); Geom::Transformation.new(m); end
 
   # ---- points, planes and polygons ---------------------------------------------------
 
@@ -207,9 +171,7 @@ module GeometryBaseline
     mesh
   end
 
-  def near?(a, b)
-    (a[0] - b[0]).abs < NEAR_ZERO && (a[1] - b[1]).abs < NEAR_ZERO && (a[2] - b[2]).abs < NEAR_ZERO
-  end
+  def near?(a, b); (a[0] - b[0]).abs < NEAR_ZERO && (a[1] - b[1]).abs < NEAR_ZERO && (a[2] - b[2]).abs < NEAR_ZERO; end
 
   # [index of the first point off the line through points 1 and 2 (0: none), line direction]
   def first_off_line(reader, n)
@@ -223,9 +185,7 @@ module GeometryBaseline
     [0, d]
   end
 
-  def plane_normal(reader, d, i)
-    unit(cross(d, unit(sub(reader.at(i), reader.at(1)))))
-  end
+  def plane_normal(reader, d, i); unit(cross(d, unit(sub(reader.at(i), reader.at(1))))); end
 
   def points_collinear?(points)
     mesh = merged(points)
@@ -309,9 +269,7 @@ module GeometryBaseline
     va + (vb - va) * t.to_f
   end
 
-  def transition_point(a, b, t)
-    point(lerp(xyz(a), xyz(b), t.to_f))
-  end
+  def transition_point(a, b, t); point(lerp(xyz(a), xyz(b), t.to_f)); end
 
   def transition_vector(a, b, t)
     va = xyz(a)
@@ -366,9 +324,7 @@ module GeometryBaseline
     [color.red, color.green, color.blue, color.alpha].map { |v| v.to_i & 0xFF }
   end
 
-  def blend(a, b, t)
-    Sketchup::Color.new(*a.zip(b).map { |x, y| (x + ((y - x) * t).to_i) & 0xFF })
-  end
+  def blend(a, b, t); Sketchup::Color.new(*a.zip(b).map { |x, y| (x + ((y - x) * t).to_i) & 0xFF }); end
 
   def transition_color(a, b, t)
     ca = channels(a)
@@ -485,9 +441,7 @@ module GeometryBaseline
 
   # ---- transformation queries and edits ----------------------------------------------
 
-  def get_matrix_scale(t)
-    vector(axis_scale(matrix(t)))
-  end
+  def get_matrix_scale(t); vector(axis_scale(matrix(t))); end
 
   def scale_matrix(t, factors)
     m = matrix(t)
@@ -539,9 +493,7 @@ module GeometryBaseline
     dot(x, y).abs < 0.001 && dot(x, z).abs < 0.001 && dot(y, z).abs < 0.001
   end
 
-  def perpendicular(n)
-    set_length(n[2].abs < PARALLEL ? [-n[1], n[0], 0.0] : [n[2], 0.0, -n[0]], 1.0)
-  end
+  def perpendicular(n); set_length(n[2].abs < PARALLEL ? [-n[1], n[0], 0.0] : [n[2], 0.0, -n[0]], 1.0); end
 
   def rotate_axis_to(t, direction, moved, fallback)
     m = matrix(t)
@@ -566,13 +518,7 @@ module GeometryBaseline
     result(turned)
   end
 
-  def rotate_matrix_xaxis_to_dir(t, direction)
-    rotate_axis_to(t, direction, 0, 1)
-  end
-  def rotate_matrix_yaxis_to_dir(t, direction)
-    rotate_axis_to(t, direction, 1, 2)
-  end
-  def rotate_matrix_zaxis_to_dir(t, direction)
-    rotate_axis_to(t, direction, 2, 0)
-  end
+  def rotate_matrix_xaxis_to_dir(t, direction); rotate_axis_to(t, direction, 0, 1); end
+  def rotate_matrix_yaxis_to_dir(t, direction); rotate_axis_to(t, direction, 1, 2); end
+  def rotate_matrix_zaxis_to_dir(t, direction); rotate_axis_to(t, direction, 2, 0); end
 end

@@ -15,14 +15,13 @@
 # interleaved rounds (the order turning each round) and compared by their
 # medians. Ends with the lines `ratio ruby/NAME: X` and `ratio floor/NAME: X`,
 # the native time over the baseline's, lower is better.
-require "rbconfig"
 require "tmpdir"
-require "kavro_sim"
-require "kavrolib32_win64"
+require_relative "bench_helper"
 require_relative "geometry_baseline"
 
+BenchHelper.load_extension
+
 module GeometryBench
-  ROOT = File.expand_path("..", __dir__)
   SLICE = (ARGV[0] || 0.005).to_f
   ROUNDS = 31
 
@@ -37,16 +36,6 @@ module GeometryBench
   POINT = 1
   VECTOR = 2
   TRANSFORMATION = 3
-
-  def build_floor_extension(dir)
-    c = RbConfig::CONFIG
-    so = File.join(dir, "kavro_geometry_floor.#{c['DLEXT']}")
-    cmd = [ENV.fetch("CXX", "g++"), "-std=c++17", "-O2", "-shared", "-fPIC", "-I#{c['rubyhdrdir']}",
-           "-I#{c['rubyarchhdrdir']}", File.join(ROOT, "bench/geometry_floor_ext.cpp"), "-L#{c['libdir']}",
-           "-l#{c['RUBY_SO_NAME']}", "-o", so]
-    system(*cmd) or abort("could not build the floor extension: #{cmd.join(' ')}")
-    so
-  end
 
   # [ratio name, label, function, arguments, floor, floor arguments]
   def cases
@@ -136,48 +125,16 @@ module GeometryBench
     end
   end
 
-  # The time this thread spends running: the machine is shared, and time
-  # spent waiting for a core is nobody's.
-  CLOCK = defined?(Process::CLOCK_THREAD_CPUTIME_ID) ? Process::CLOCK_THREAD_CPUTIME_ID : Process::CLOCK_MONOTONIC
-
-  def per_call(count)
-    start = Process.clock_gettime(CLOCK)
-    count.times { yield }
-    (Process.clock_gettime(CLOCK) - start) / count
-  end
-
-  # Calls that fill about one slice of time.
-  def calibrate(&block)
-    count = 1
-    loop do
-      t = per_call(count, &block) * count
-      return [(count * SLICE / [t, 1e-9].max).ceil, 1].max if t > SLICE / 10
-
-      count *= 10
-    end
-  end
-
-  def median(values)
-    sorted = values.sort
-    sorted[sorted.size / 2]
-  end
-
   # Median time per call of each block, over rounds in which they take turns
-  # to go first.
+  # to go first, each call count filling about one slice.
   def interleaved(blocks)
-    counts = blocks.map { |b| calibrate(&b) }
-    times = blocks.map { [] }
-    ROUNDS.times do |round|
-      blocks.each_index.to_a.rotate(round % blocks.size).each do |i|
-        times[i] << per_call(counts[i], &blocks[i])
-      end
-    end
-    times.map { |t| median(t) }
+    counts = blocks.map { |b| BenchHelper.calibrate(SLICE, &b) }
+    BenchHelper.rounds(ROUNDS, blocks.each_with_index.map { |b, i| -> { BenchHelper.per_call(counts[i], &b) } })
   end
 
   def run
     Dir.mktmpdir do |dir|
-      require build_floor_extension(dir)
+      require BenchHelper.build_extension(dir, "kavro_geometry_floor", ["bench/geometry_floor_ext.cpp"])
       geometry = KAVRO::Geometry
       rows = cases.map do |key, label, name, args, floor_name, floor_args|
         native = -> { geometry.send(name, *args) }
@@ -193,8 +150,8 @@ module GeometryBench
         puts format("%-40s %10.2f %10.2f %10.2f %8.1fx %9.2f  %s", label, native, ruby, floor, ruby / native,
                     native / floor, same ? "yes" : "NO")
       end
-      rows.each { |key, _, native, ruby| puts format("ratio ruby/%s: %.3f", key, native / ruby) }
-      rows.each { |key, _, native, _, floor| puts format("ratio floor/%s: %.3f", key, native / floor) }
+      rows.each { |key, _, native, ruby| BenchHelper.ratio("ruby/#{key}", native / ruby, 3) }
+      rows.each { |key, _, native, _, floor| BenchHelper.ratio("floor/#{key}", native / floor, 3) }
       exit(rows.all? { |r| r[5] } ? 0 : 1)
     end
   end

@@ -13,22 +13,10 @@
 # this script compiles a small bench-only extension around the product's own
 # reader sources (bench/literal_bench_ext.cpp) into a temporary folder.
 require "json"
-require "rbconfig"
 require "tmpdir"
-require "kavro_sim"
-require "kavrolib32_win64"
+require_relative "bench_helper"
 
-ROOT = File.expand_path("..", __dir__)
-
-def build_reader_extension(dir)
-  c = RbConfig::CONFIG
-  so = File.join(dir, "kavro_literal_bench.#{c['DLEXT']}")
-  sources = %w[bench/literal_bench_ext.cpp core/literal_value.cpp core/protect.cpp].map { |f| File.join(ROOT, f) }
-  cmd = [ENV.fetch("CXX", "g++"), "-std=c++17", "-O2", "-shared", "-fPIC", "-I#{ROOT}", "-I#{c['rubyhdrdir']}",
-         "-I#{c['rubyarchhdrdir']}", *sources, "-L#{c['libdir']}", "-l#{c['RUBY_SO_NAME']}", "-o", so]
-  system(*cmd) or abort("could not build the bench extension: #{cmd.join(' ')}")
-  so
-end
+BenchHelper.load_extension
 
 # Counts every value: containers, their elements, and Hash keys.
 def count_elements(value)
@@ -51,41 +39,8 @@ def sample(target)
   records
 end
 
-# The time this thread spends running: the machine is shared, and time spent
-# waiting for a core is nobody's.
-CLOCK = defined?(Process::CLOCK_THREAD_CPUTIME_ID) ? Process::CLOCK_THREAD_CPUTIME_ID : Process::CLOCK_MONOTONIC
-
-def seconds
-  GC.start
-  t = Process.clock_gettime(CLOCK)
-  yield
-  Process.clock_gettime(CLOCK) - t
-end
-
-def median(times)
-  sorted = times.sort
-  n = sorted.size
-  n.odd? ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2
-end
-
-# Medians of ours and theirs over interleaved runs; who goes first alternates.
-def interleaved(runs, ours, theirs)
-  t_ours = []
-  t_theirs = []
-  runs.times do |i|
-    if i.even?
-      t_ours << seconds(&ours)
-      t_theirs << seconds(&theirs)
-    else
-      t_theirs << seconds(&theirs)
-      t_ours << seconds(&ours)
-    end
-  end
-  [median(t_ours), median(t_theirs)]
-end
-
 Dir.mktmpdir do |dir|
-  require build_reader_extension(dir)
+  require BenchHelper.build_extension(dir, "kavro_literal_bench", BenchHelper::READER_SOURCES)
 
   value = sample(10_000)
   abort "sample has #{count_elements(value)} elements" unless count_elements(value) == 10_000
@@ -108,9 +63,9 @@ Dir.mktmpdir do |dir|
   puts "value: 10,000 elements, #{ours.bytesize} bytes of literal text, #{json.bytesize} bytes of JSON; " \
        "Ruby #{RUBY_VERSION}, json #{JSON::VERSION}; medians of #{runs} interleaved runs"
   ratios = pairs.map do |name, label_ours, label_theirs, run_ours, run_theirs|
-    t_ours, t_theirs = interleaved(runs, run_ours, run_theirs)
+    t_ours, t_theirs = BenchHelper.interleaved(runs, [run_ours, run_theirs], gc: true)
     printf("%-22s %8.3f ms   %-14s %8.3f ms\n", label_ours, t_ours * 1e3, label_theirs, t_theirs * 1e3)
     [name, t_ours / t_theirs]
   end
-  ratios.each { |name, ratio| printf("ratio %s: %.3f\n", name, ratio) }
+  ratios.each { |name, ratio| BenchHelper.ratio(name, ratio, 3) }
 end

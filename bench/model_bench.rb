@@ -12,12 +12,11 @@
 # Prints per size the median times, then for each function
 #   scale group/NAME: Y   time per face at the largest size ÷ at 1,000 (target 1.5 or less)
 #   ratio group/NAME: X   ours ÷ the baseline, the worst size (target 1.3 or less)
-require "rbconfig"
 require "tmpdir"
-require "kavro_sim"
-require "kavrolib32_win64"
+require_relative "bench_helper"
 
-ROOT = File.expand_path("..", __dir__)
+BenchHelper.load_extension
+
 SIZES = [1_000, 10_000, 100_000].select { |n| n <= (ARGV[0] || 100_000).to_i }
 RUNS = { 1_000 => 21, 10_000 => 7, 100_000 => 3 }.freeze
 T = Geom::Transformation
@@ -28,16 +27,6 @@ FUNCTIONS = {
   "get_bounding_box_from_faces" => :bounding_box_from_faces,
   "get_triangular_meshes" => :triangular_meshes
 }.freeze
-
-def build_extension(dir)
-  c = RbConfig::CONFIG
-  so = File.join(dir, "kavro_model_bench.#{c['DLEXT']}")
-  cmd = [ENV.fetch("CXX", "g++"), "-std=c++17", "-O2", "-shared", "-fPIC", "-I#{c['rubyhdrdir']}",
-         "-I#{c['rubyarchhdrdir']}", File.join(ROOT, "bench/model_bench_ext.cpp"), "-L#{c['libdir']}",
-         "-l#{c['RUBY_SO_NAME']}", "-o", so]
-  system(*cmd) or abort("could not build the bench extension: #{cmd.join(' ')}")
-  so
-end
 
 def quad(ents, pts)
   ents.add_face(pts)
@@ -76,17 +65,6 @@ def build(faces)
   root
 end
 
-def seconds
-  GC.start
-  t = Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID)
-  yield
-  Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID) - t
-end
-
-def median(list)
-  list.sort[list.size / 2]
-end
-
 def plain(value)
   case value
   when Geom::Point3d then value.to_a.map { |c| c.round(6) }
@@ -98,7 +76,7 @@ def plain(value)
 end
 
 Dir.mktmpdir do |dir|
-  require build_extension(dir)
+  require BenchHelper.build_extension(dir, "kavro_model_bench", ["bench/model_bench_ext.cpp"])
   results = Hash.new { |h, k| h[k] = {} }
   puts "Ruby #{RUBY_VERSION}; medians of alternating runs; CPU times in ms"
   SIZES.each do |n|
@@ -112,16 +90,7 @@ Dir.mktmpdir do |dir|
       abort "#{name} and its baseline disagree" if n == SIZES.first && plain(ours.call) != plain(base.call)
       ours.call
       base.call
-      times = [[], []]
-      RUNS.fetch(n).times do |i|
-        pair = i.even? ? [ours, base] : [base, ours]
-        t = pair.map { |f| seconds(&f) }
-        t.reverse! if i.odd?
-        times[0] << t[0]
-        times[1] << t[1]
-      end
-      a = median(times[0])
-      b = median(times[1])
+      a, b = BenchHelper.interleaved(RUNS.fetch(n), [ours, base], gc: true, clock: BenchHelper::PROCESS_CPU)
       results[name][n] = [a, b]
       printf("%-30s %8d faces  ours %10.2f  baseline %10.2f  ratio %.3f\n", name, n, a * 1e3, b * 1e3, a / b)
     end
@@ -133,6 +102,6 @@ Dir.mktmpdir do |dir|
   end
   FUNCTIONS.each_key do |name|
     worst = results[name].values.map { |a, b| a / b }.max
-    puts format("ratio group/%s: %.3f", name, worst)
+    BenchHelper.ratio("group/#{name}", worst, 3)
   end
 end

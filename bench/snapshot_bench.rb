@@ -11,13 +11,11 @@
 # `ratio snapshot/cjpeg: X`, lower is better. cjpeg comes from Debian's
 # libjpeg-turbo-progs, installed by tools/deps.sh.
 require "tmpdir"
-require "kavro_sim"
+require_relative "bench_helper"
 
-ROOT = File.expand_path("..", __dir__)
-system("bash", File.join(ROOT, "tools/deps.sh"), "libjpeg-turbo-progs") or abort("cjpeg could not be installed")
+system("bash", File.join(BenchHelper::ROOT, "tools/deps.sh"), "libjpeg-turbo-progs") or abort("cjpeg could not be installed")
 
-desktop = KavroSim::Desktop.build(:docking_pane)
-require "kavrolib32_win64"
+desktop = BenchHelper.load_extension(:docking_pane)
 
 S = KAVRO::Sketchup
 K = KavroSim
@@ -43,16 +41,6 @@ def ppm_of_blocks
   "P6\n#{WIDTH} #{HEIGHT}\n255\n".b + rows.join
 end
 
-def median(times)
-  sorted = times.sort
-  n = sorted.size
-  n.odd? ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2
-end
-
-def thread_cpu
-  Process.clock_gettime(Process::CLOCK_THREAD_CPUTIME_ID)
-end
-
 def children_cpu
   t = Process.times
   t.cutime + t.cstime
@@ -69,10 +57,7 @@ Dir.mktmpdir do |dir|
   abort "cjpeg failed" unless system("cjpeg", "-quality", "75", "-outfile", theirs_file, ppm)
 
   ours = lambda do
-    GC.start
-    t = thread_cpu
-    REPEATS.times { S.get_viewport_snapshot(ours_file) }
-    thread_cpu - t
+    BenchHelper.seconds(gc: true) { REPEATS.times { S.get_viewport_snapshot(ours_file) } }
   end
   cjpeg = lambda do
     t = children_cpu
@@ -81,21 +66,9 @@ Dir.mktmpdir do |dir|
   end
 
   runs = (ARGV[0] || 15).to_i
-  t_ours = []
-  t_theirs = []
-  runs.times do |i|
-    if i.even?
-      t_ours << ours.call
-      t_theirs << cjpeg.call
-    else
-      t_theirs << cjpeg.call
-      t_ours << ours.call
-    end
-  end
-  m_ours = median(t_ours) / REPEATS
-  m_theirs = median(t_theirs) / REPEATS
+  m_ours, m_theirs = BenchHelper.rounds(runs, [ours, cjpeg]).map { |t| t / REPEATS }
   puts "#{WIDTH}×#{HEIGHT}, quality 75: ours #{File.size(ours_file)} bytes, cjpeg #{File.size(theirs_file)} bytes; " \
        "medians of #{runs} interleaved runs of #{REPEATS}"
   printf("get_viewport_snapshot %8.3f ms   cjpeg %8.3f ms\n", m_ours * 1e3, m_theirs * 1e3)
-  printf("ratio snapshot/cjpeg: %.3f\n", m_ours / m_theirs)
+  BenchHelper.ratio("snapshot/cjpeg", m_ours / m_theirs, 3)
 end

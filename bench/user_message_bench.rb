@@ -15,26 +15,13 @@
 # The reader has no Ruby function in the product, so this script compiles a
 # small bench-only extension around the product's own reader sources
 # (bench/literal_bench_ext.cpp) into a temporary folder.
-require "rbconfig"
 require "tmpdir"
-require "kavro_sim"
+require_relative "bench_helper"
 
-KavroSim::Desktop.build(:docking_pane)
-require "kavrolib32_win64"
+BenchHelper.load_extension(:docking_pane)
 
-ROOT = File.expand_path("..", __dir__)
 S = KAVRO::Sketchup
 K = KavroSim
-
-def build_reader_extension(dir)
-  c = RbConfig::CONFIG
-  so = File.join(dir, "kavro_literal_bench.#{c['DLEXT']}")
-  sources = %w[bench/literal_bench_ext.cpp core/literal_value.cpp core/protect.cpp].map { |f| File.join(ROOT, f) }
-  cmd = [ENV.fetch("CXX", "g++"), "-std=c++17", "-O2", "-shared", "-fPIC", "-I#{ROOT}", "-I#{c['rubyhdrdir']}",
-         "-I#{c['rubyarchhdrdir']}", *sources, "-L#{c['libdir']}", "-l#{c['RUBY_SO_NAME']}", "-o", so]
-  system(*cmd) or abort("could not build the bench extension: #{cmd.join(' ')}")
-  so
-end
 
 # Keeps the last value heard.
 class Listener
@@ -45,23 +32,8 @@ class Listener
   end
 end
 
-CLOCK = defined?(Process::CLOCK_THREAD_CPUTIME_ID) ? Process::CLOCK_THREAD_CPUTIME_ID : Process::CLOCK_MONOTONIC
-
-def seconds
-  GC.start
-  t = Process.clock_gettime(CLOCK)
-  yield
-  Process.clock_gettime(CLOCK) - t
-end
-
-def median(times)
-  sorted = times.sort
-  n = sorted.size
-  n.odd? ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2
-end
-
 Dir.mktmpdir do |dir|
-  require build_reader_extension(dir)
+  require BenchHelper.build_extension(dir, "kavro_literal_bench", BenchHelper::READER_SOURCES)
 
   value = Array.new(10_000) { |i| [i, i * 0.5, "item #{i}", :"tag#{i % 7}", nil, true, -i * 1_000_003][i % 7] }
   other = KavroSim::SecondHost.start
@@ -80,23 +52,11 @@ Dir.mktmpdir do |dir|
   abort "the reader does not give the value back" unless roundtrip.call == value
 
   runs = (ARGV[0] || 31).to_i
-  t_ours = []
-  t_base = []
-  runs.times do |i|
-    if i.even?
-      t_ours << seconds(&ours)
-      t_base << seconds(&roundtrip)
-    else
-      t_base << seconds(&roundtrip)
-      t_ours << seconds(&ours)
-    end
-  end
-  m_ours = median(t_ours)
-  m_base = median(t_base)
+  m_ours, m_base = BenchHelper.interleaved(runs, [ours, roundtrip], gc: true)
   puts "value: 10,000 elements, #{KAVRO.inspect_element(value).bytesize} bytes of literal text; " \
        "medians of #{runs} interleaved runs"
   printf("send_user_message end to end %8.3f ms   writer + reader %8.3f ms\n", m_ours * 1e3, m_base * 1e3)
-  printf("ratio user_message/roundtrip: %.3f\n", m_ours / m_base)
+  BenchHelper.ratio("user_message/roundtrip", m_ours / m_base, 3)
   S.remove_observer(listener)
   other.stop
 end

@@ -52,8 +52,11 @@ std::size_t utf16_length(const Unit* units) {
 // Number of UTF-8 bytes that utf16_to_utf8 writes for these code units.
 template <typename Unit>
 std::size_t utf8_size_of_utf16(const Unit* units, std::size_t count) {
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < count;)
+    // Most texts are ASCII, one byte per unit, and need no decoding.
+    std::size_t i = 0;
+    while (i < count && static_cast<std::uint16_t>(units[i]) < 0x80) ++i;
+    std::size_t bytes = i;
+    while (i < count)
         bytes += utf16_detail::utf8_size(utf16_detail::next_code_point(units, count, i));
     return bytes;
 }
@@ -62,8 +65,10 @@ std::size_t utf8_size_of_utf16(const Unit* units, std::size_t count) {
 // and answers the number of bytes written.
 template <typename Unit>
 std::size_t utf16_to_utf8(const Unit* units, std::size_t count, char* out) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < count;) {
+    std::size_t i = 0;
+    for (; i < count && static_cast<std::uint16_t>(units[i]) < 0x80; ++i) out[i] = static_cast<char>(units[i]);
+    std::size_t n = i;
+    while (i < count) {
         std::uint32_t cp = utf16_detail::next_code_point(units, count, i);
         std::size_t size = utf16_detail::utf8_size(cp);
         if (size == 1) {

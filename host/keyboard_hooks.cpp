@@ -1,11 +1,15 @@
 #include "host/keyboard_hooks.hpp"
 
+#include <cstring>
+
+#include "core/gc_root.hpp"
 #include "core/protect.hpp"
 #include "core/utf16.hpp"
 #include "host/catalogue.hpp"
 #include "host/observers.hpp"
 #include "host/shortcuts.hpp"
 #include "keyboard/key_resolution.hpp"
+#include "keyboard/key_tables.hpp"
 
 namespace kv::sketchup {
 
@@ -25,21 +29,60 @@ short g_low_level_state[kLowLevelKeys] = {-1, -1, -1};
 
 bool released(LPARAM lp) { return (lp & 0x80000000) != 0; }
 
+// The Strings keystrokes report, each made once, frozen, and copied for
+// every event (a copy shares the frozen bytes and their encoding): the key
+// names by code (slots 0 to 255) and the ASCII characters keys type (slots
+// 256 to 383). Nil in a slot not yet made; the Array is made on first use.
+constexpr long kTypedSlots = 256;
+constexpr long kTextSlots = kTypedSlots + 128;
+GcRoot g_key_texts;
+
+// The slot's String, made from bytes the first time (may raise).
+VALUE key_text(long slot, const char* bytes, long length) {
+    VALUE texts = g_key_texts.get();
+    if (NIL_P(texts)) {
+        texts = rb_ary_new_capa(kTextSlots);
+        rb_ary_resize(texts, kTextSlots);
+        g_key_texts.set(texts);
+    }
+    VALUE text = RARRAY_AREF(texts, slot);
+    if (NIL_P(text)) {
+        text = rb_obj_freeze(rb_utf8_str_new(bytes, length));
+        rb_ary_store(texts, slot, text);
+    }
+    return rb_str_dup(text);
+}
+
+// The first argument of a key event: the key's name, or its code when the
+// name table has none (may raise).
+VALUE name_argument(std::int32_t code) {
+    const keys::NamedKey* k = keys::key_tables().name_of(code);
+    return k ? key_text(code, k->utf8, static_cast<long>(k->utf8_length)) : INT2NUM(code);
+}
+
+// The third: what the key types, nil for nothing (may raise).
+VALUE typed_argument(const WCHAR* typed, int n) {
+    if (n < 1) return Qnil;  // a dead key (-1) types nothing yet
+    const auto first = static_cast<std::uint16_t>(typed[0]);
+    if (n == 1 && first < 0x80) {
+        const char c = static_cast<char>(first);
+        return key_text(kTypedSlots + first, &c, 1);
+    }
+    char utf8[16 * 4];
+    const std::size_t bytes = utf16_to_utf8(typed, static_cast<std::size_t>(n), utf8);
+    return rb_utf8_str_new(utf8, static_cast<long>(bytes));
+}
+
 // Tells the observers of a keystroke; answers false when one vetoed it.
 bool report_key(Event event, std::int32_t code, UINT scan) {
-    BYTE state[256] = {};
-    GetKeyboardState(state);
+    BYTE state[256];
+    if (!GetKeyboardState(state)) std::memset(state, 0, sizeof state);
     WCHAR typed[16];
     const int n = ToUnicode(static_cast<UINT>(code), scan, state, typed, 16, kKeepKeyboardState);
-    // The characters as UTF-8, made here: no Ruby String is needed to convert them.
-    char utf8[16 * 3];
-    const std::size_t bytes = n >= 1 ? utf16_to_utf8(typed, static_cast<std::size_t>(n), utf8) : 0;
     VALUE argv[3] = {Qnil, INT2NUM(code), Qnil};
     const bool made = protect([&] {
-                          argv[0] = key_name(code);
-                          if (NIL_P(argv[0])) argv[0] = argv[1];
-                          // A dead key (-1) types nothing yet.
-                          if (n >= 1) argv[2] = rb_utf8_str_new(utf8, static_cast<long>(bytes));
+                          argv[0] = name_argument(code);
+                          argv[2] = typed_argument(typed, n);
                           return Qnil;
                       }).ok();
     if (!made) return true;

@@ -11,7 +11,7 @@
 #include "core/handles.hpp"
 #include "core/host_cache.hpp"
 #include "core/text.hpp"
-#include "core/window_search.hpp"
+#include "core/window_search_args.hpp"
 #include "host/catalogue.hpp"
 #include "host/layout.hpp"
 #include "host/queries.hpp"
@@ -122,43 +122,25 @@ VALUE is_active(VALUE) {
 
 // ---- Window searches within the host process
 
-VALUE find_top_level(int argc, VALUE* argv, bool by_class_name) {
-    check_argc(argc, 1, 3);
-    WideText text = text_arg(argv[0]);
-    WindowSearch search;
-    search.text = text.ptr;
-    search.by_class_name = by_class_name;
-    search.full_match = argc < 2 || arg_flag(argv[1]);
-    search.case_sensitive = argc < 3 || arg_flag(argv[2]);
-    search.only_process = catalogue.process_id;
-    VALUE found = handle_result(find_top_level_window(search));
-    RB_GC_GUARD(text.holder);
+// The search of KAVRO::Window, within the host process: a parent of
+// another process has no child of the host.
+VALUE find(int argc, VALUE* argv, bool children, bool by_class_name) {
+    WindowSearchArgs args = window_search_args(argc, argv, children, by_class_name);
+    args.search.only_process = catalogue.process_id;
+    if (children) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(args.parent, &pid);
+        if (!args.parent || pid != catalogue.process_id) return Qnil;
+    }
+    VALUE found = handle_result(run_window_search(args));
+    RB_GC_GUARD(args.text);
     return found;
 }
 
-VALUE find_child(int argc, VALUE* argv, bool by_class_name) {
-    check_argc(argc, 2, 5);
-    HWND parent = window_arg(argv[0], true);
-    WideText text = text_arg(argv[1]);
-    const bool descendants = argc >= 3 && arg_flag(argv[2]);
-    WindowSearch search;
-    search.text = text.ptr;
-    search.by_class_name = by_class_name;
-    search.full_match = argc < 4 || arg_flag(argv[3]);
-    search.case_sensitive = argc < 5 || arg_flag(argv[4]);
-    search.only_process = catalogue.process_id;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(parent, &pid);
-    if (!parent || pid != catalogue.process_id) return Qnil;
-    VALUE found = handle_result(find_child_window(search, parent, descendants));
-    RB_GC_GUARD(text.holder);
-    return found;
-}
-
-VALUE find_window_by_caption(int argc, VALUE* argv, VALUE) { return find_top_level(argc, argv, false); }
-VALUE find_window_by_class_name(int argc, VALUE* argv, VALUE) { return find_top_level(argc, argv, true); }
-VALUE find_child_window_by_caption(int argc, VALUE* argv, VALUE) { return find_child(argc, argv, false); }
-VALUE find_child_window_by_class_name(int argc, VALUE* argv, VALUE) { return find_child(argc, argv, true); }
+VALUE find_window_by_caption(int argc, VALUE* argv, VALUE) { return find(argc, argv, false, false); }
+VALUE find_window_by_class_name(int argc, VALUE* argv, VALUE) { return find(argc, argv, false, true); }
+VALUE find_child_window_by_caption(int argc, VALUE* argv, VALUE) { return find(argc, argv, true, false); }
+VALUE find_child_window_by_class_name(int argc, VALUE* argv, VALUE) { return find(argc, argv, true, true); }
 
 // ---- The main window's caption and closing
 

@@ -17,9 +17,10 @@ struct JpegError {
 [[noreturn]] void on_error(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->back, 1); }
 void no_message(j_common_ptr) {}
 
-// The pixels go into a buffer made before the setjmp; libjpeg leaves by
-// longjmp only to here, past frames with nothing to destroy.
-bool decode(std::FILE* file, int* width, int* height, std::vector<std::uint8_t>* rgb) {
+// Reads the size from the header and, given a buffer, the pixels as RGB.
+// The buffer is made before the setjmp; libjpeg leaves by longjmp only to
+// here, past frames with nothing to destroy.
+bool read_jpeg(std::FILE* file, int* width, int* height, std::vector<std::uint8_t>* rgb) {
     jpeg_decompress_struct cinfo;
     JpegError error;
     cinfo.err = jpeg_std_error(&error.manager);
@@ -32,6 +33,12 @@ bool decode(std::FILE* file, int* width, int* height, std::vector<std::uint8_t>*
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
+    if (!rgb) {
+        *width = static_cast<int>(cinfo.image_width);
+        *height = static_cast<int>(cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     *width = static_cast<int>(cinfo.output_width);
@@ -50,37 +57,17 @@ bool decode(std::FILE* file, int* width, int* height, std::vector<std::uint8_t>*
     return true;
 }
 
-// The size from the header alone.
-bool size_of(std::FILE* file, int* width, int* height) {
-    jpeg_decompress_struct cinfo;
-    JpegError error;
-    cinfo.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = on_error;
-    error.manager.output_message = no_message;
-    if (setjmp(error.back)) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, file);
-    jpeg_read_header(&cinfo, TRUE);
-    *width = static_cast<int>(cinfo.image_width);
-    *height = static_cast<int>(cinfo.image_height);
-    jpeg_destroy_decompress(&cinfo);
-    return true;
-}
-
 }  // namespace
 
 bool decode_jpeg(const std::string& utf8_path, DecodedImage* out) {
     std::FILE* file = std::fopen(utf8_path.c_str(), "rb");
     if (!file) return false;
     int w = 0, h = 0;
-    bool ok = size_of(file, &w, &h) && w > 0 && h > 0;
+    bool ok = read_jpeg(file, &w, &h, nullptr) && w > 0 && h > 0;
     if (ok) {
         out->rgb.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 3, 0);
         std::rewind(file);
-        ok = decode(file, &out->width, &out->height, &out->rgb);
+        ok = read_jpeg(file, &out->width, &out->height, &out->rgb);
     }
     std::fclose(file);
     return ok;

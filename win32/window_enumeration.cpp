@@ -6,8 +6,7 @@
 #include "core/args.hpp"
 #include "core/define.hpp"
 #include "core/protect.hpp"
-#include "core/text.hpp"
-#include "core/window_search.hpp"
+#include "core/window_search_args.hpp"
 #include "win32/window.hpp"
 
 namespace kv::window {
@@ -97,40 +96,17 @@ VALUE get_child_windows(int argc, VALUE* argv, VALUE) {
 
 // ---- Searches
 
-// text, full_match = true, case_sensitive = true
-VALUE find_top_level(int argc, VALUE* argv, bool by_class_name) {
-    check_argc(argc, 1, 3);
-    WideText text = text_arg(argv[0]);
-    WindowSearch search;
-    search.text = text.ptr;
-    search.by_class_name = by_class_name;
-    search.full_match = argc < 2 || arg_flag(argv[1]);
-    search.case_sensitive = argc < 3 || arg_flag(argv[2]);
-    const HWND found = find_top_level_window(search);
-    RB_GC_GUARD(text.holder);
+VALUE find(int argc, VALUE* argv, bool children, bool by_class_name) {
+    WindowSearchArgs args = window_search_args(argc, argv, children, by_class_name);
+    const HWND found = run_window_search(args);
+    RB_GC_GUARD(args.text);
     return handle_result(found);
 }
 
-// parent, text, include_descendants = false, full_match = true, case_sensitive = true
-VALUE find_child(int argc, VALUE* argv, bool by_class_name) {
-    check_argc(argc, 2, 5);
-    const HWND parent = window_arg(argv[0]);
-    WideText text = text_arg(argv[1]);
-    const bool descendants = argc > 2 && arg_flag(argv[2]);
-    WindowSearch search;
-    search.text = text.ptr;
-    search.by_class_name = by_class_name;
-    search.full_match = argc < 4 || arg_flag(argv[3]);
-    search.case_sensitive = argc < 5 || arg_flag(argv[4]);
-    const HWND found = find_child_window(search, parent, descendants);
-    RB_GC_GUARD(text.holder);
-    return handle_result(found);
-}
-
-VALUE find_window_by_caption(int argc, VALUE* argv, VALUE) { return find_top_level(argc, argv, false); }
-VALUE find_window_by_class_name(int argc, VALUE* argv, VALUE) { return find_top_level(argc, argv, true); }
-VALUE find_child_window_by_caption(int argc, VALUE* argv, VALUE) { return find_child(argc, argv, false); }
-VALUE find_child_window_by_class_name(int argc, VALUE* argv, VALUE) { return find_child(argc, argv, true); }
+VALUE find_window_by_caption(int argc, VALUE* argv, VALUE) { return find(argc, argv, false, false); }
+VALUE find_window_by_class_name(int argc, VALUE* argv, VALUE) { return find(argc, argv, false, true); }
+VALUE find_child_window_by_caption(int argc, VALUE* argv, VALUE) { return find(argc, argv, true, false); }
+VALUE find_child_window_by_class_name(int argc, VALUE* argv, VALUE) { return find(argc, argv, true, true); }
 
 const Function kFunctions[] = {
     fn<-1>("get_windows", get_windows),

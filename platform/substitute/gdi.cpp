@@ -8,16 +8,35 @@ using namespace kv::sub;
 
 namespace {
 
-// Contexts and objects by handle value; guarded by st().m like every table.
-struct GdiTables {
-    std::unordered_map<uint64_t, Dc> dcs;
-    std::unordered_map<uint64_t, GdiObject> objects;
-    uint64_t next_dc = 0x03000010;
-    uint64_t next_object = 0x04000010;
+// Records by handle value, handed out four apart from first to last as
+// Win32's own GDI handles look; guarded by st().m like every table.
+template <typename Record>
+struct HandleTable {
+    std::unordered_map<uint64_t, Record> records;
+    uint64_t next;
+    uint64_t last;
+
+    // 0 once the values are used up.
+    uint64_t add(const Record& r) {
+        if (next > last) return 0;
+        const uint64_t v = next;
+        records.emplace(v, r);
+        next += 4;
+        return v;
+    }
+
+    Record* find(uint64_t v) {
+        auto it = records.find(v);
+        return it == records.end() ? nullptr : &it->second;
+    }
+
+    void remove(uint64_t v) { records.erase(v); }
 };
 
-constexpr uint64_t kLastDc = 0x03FFFFFC;
-constexpr uint64_t kLastObject = 0x04FFFFFC;
+struct GdiTables {
+    HandleTable<Dc> dcs{{}, 0x03000010, 0x03FFFFFC};
+    HandleTable<GdiObject> objects{{}, 0x04000010, 0x04FFFFFC};
+};
 
 GdiTables& tables() {
     static GdiTables* t = new GdiTables;
@@ -101,37 +120,13 @@ std::shared_ptr<Surface> window_surface(Window& w) {
     return w.surface;
 }
 
-HDC add_dc(const Dc& dc) {
-    GdiTables& t = tables();
-    if (t.next_dc > kLastDc) return nullptr;
-    const uint64_t v = t.next_dc;
-    t.dcs.emplace(v, dc);
-    t.next_dc += 4;
-    return as_handle<HDC>(v);
-}
+HDC add_dc(const Dc& dc) { return as_handle<HDC>(tables().dcs.add(dc)); }
+Dc* find_dc(HDC h) { return tables().dcs.find(hv(h)); }
+void remove_dc(HDC h) { tables().dcs.remove(hv(h)); }
 
-Dc* find_dc(HDC h) {
-    auto it = tables().dcs.find(hv(h));
-    return it == tables().dcs.end() ? nullptr : &it->second;
-}
-
-void remove_dc(HDC h) { tables().dcs.erase(hv(h)); }
-
-HGDIOBJ add_object(const GdiObject& object) {
-    GdiTables& t = tables();
-    if (t.next_object > kLastObject) return nullptr;
-    const uint64_t v = t.next_object;
-    t.objects.emplace(v, object);
-    t.next_object += 4;
-    return as_handle<HGDIOBJ>(v);
-}
-
-GdiObject* find_object(HGDIOBJ h) {
-    auto it = tables().objects.find(hv(h));
-    return it == tables().objects.end() ? nullptr : &it->second;
-}
-
-void remove_object(HGDIOBJ h) { tables().objects.erase(hv(h)); }
+HGDIOBJ add_object(const GdiObject& object) { return as_handle<HGDIOBJ>(tables().objects.add(object)); }
+GdiObject* find_object(HGDIOBJ h) { return tables().objects.find(hv(h)); }
+void remove_object(HGDIOBJ h) { tables().objects.remove(hv(h)); }
 
 bool resolve_dc(HDC h, DrawTarget* out) {
     Dc* dc = find_dc(h);
@@ -173,6 +168,20 @@ bool brush_color(HBRUSH brush, COLORREF* out) {
 }
 
 }  // namespace kv::sub
+
+namespace {
+
+// The context's pixel at (x, y) in its own coordinates, or null outside its
+// surface or clip (lock held).
+uint32_t* pixel_of(HDC hdc, int x, int y) {
+    DrawTarget t;
+    if (!resolve_dc(hdc, &t)) return nullptr;
+    const int sx = x + t.origin.x, sy = y + t.origin.y;
+    if (!t.surface || !inside(t.clip, sx, sy)) return nullptr;
+    return &t.surface->at(sx, sy);
+}
+
+}  // namespace
 
 extern "C" HDC GetDC(HWND hwnd) { return get_dc(hwnd, Dc::Kind::client); }
 
@@ -231,22 +240,17 @@ extern "C" BOOL DeleteObject(HGDIOBJ object) {
 extern "C" COLORREF GetPixel(HDC hdc, int x, int y) {
     return entry(static_cast<COLORREF>(CLR_INVALID), [&]() -> COLORREF {
         Lock lk(st().m);
-        DrawTarget t;
-        if (!resolve_dc(hdc, &t)) return CLR_INVALID;
-        const int sx = x + t.origin.x, sy = y + t.origin.y;
-        if (!t.surface || !inside(t.clip, sx, sy)) return CLR_INVALID;
-        return to_colorref(t.surface->at(sx, sy));
+        const uint32_t* p = pixel_of(hdc, x, y);
+        return p ? to_colorref(*p) : CLR_INVALID;
     });
 }
 
 extern "C" COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     return entry(static_cast<COLORREF>(CLR_INVALID), [&]() -> COLORREF {
         Lock lk(st().m);
-        DrawTarget t;
-        if (!resolve_dc(hdc, &t)) return CLR_INVALID;
-        const int sx = x + t.origin.x, sy = y + t.origin.y;
-        if (!t.surface || !inside(t.clip, sx, sy)) return CLR_INVALID;
-        t.surface->at(sx, sy) = to_pixel(color);
+        uint32_t* p = pixel_of(hdc, x, y);
+        if (!p) return CLR_INVALID;
+        *p = to_pixel(color);
         return color & 0x00FFFFFF;
     });
 }

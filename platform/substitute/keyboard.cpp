@@ -44,19 +44,6 @@ UINT physical_key(UINT vk, UINT scan, bool extended) {
     }
 }
 
-// The code key messages carry: the left and right modifiers as one.
-UINT message_key(UINT vk) {
-    switch (vk) {
-        case VK_LSHIFT:
-        case VK_RSHIFT: return VK_SHIFT;
-        case VK_LCONTROL:
-        case VK_RCONTROL: return VK_CONTROL;
-        case VK_LMENU:
-        case VK_RMENU: return VK_MENU;
-        default: return vk;
-    }
-}
-
 // One key of a key state goes down or up. Going down flips its toggle; Shift,
 // Ctrl and Alt follow their left and right keys.
 void set_key(BYTE* state, UINT key, bool down) {

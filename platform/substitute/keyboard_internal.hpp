@@ -12,6 +12,19 @@ namespace kv::sub {
 // A thread's keyboard (lock held).
 inline ThreadKeys& thread_keys(ThreadRec& t) { return t.input.keys; }
 
+// The code key messages carry: the left and right modifiers as one.
+inline UINT message_key(UINT vk) {
+    switch (vk) {
+        case VK_LSHIFT:
+        case VK_RSHIFT: return VK_SHIFT;
+        case VK_LCONTROL:
+        case VK_RCONTROL: return VK_CONTROL;
+        case VK_LMENU:
+        case VK_RMENU: return VK_MENU;
+        default: return vk;
+    }
+}
+
 // Whether a queued message is a keystroke or a mouse button that changes the
 // key state when it is taken.
 bool is_key_message(UINT msg);

@@ -8,6 +8,8 @@
 // characters for Ctrl+Alt (AltGr).
 #include "keyboard_internal.hpp"
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
@@ -24,129 +26,103 @@ struct KeyDef {
     char16_t shifted;  // with Shift (letters: with Shift or Caps Lock)
 };
 
+// Keys side by side: consecutive scan codes from `scan`, one key per entry
+// of `vks` (a 0 between them: no key has that code), and what each types
+// alone and with Shift, one character per key, or nothing when null.
+struct KeyRun {
+    BYTE scan;
+    bool extended;
+    std::array<BYTE, 16> vks;
+    const char16_t* normal;
+    const char16_t* shifted;
+};
+
 // In the order MAPVK_VSC_TO_VK searches them: the first key with a scan code
 // wins, so the generic modifiers come before their left and right keys, and
 // the navigation keys before the numeric keypad that shares their codes.
-const KeyDef kKeys[] = {
-    {VK_ESCAPE, 0x01, false, 0x1B, 0x1B},
-    {'1', 0x02, false, u'1', u'!'},
-    {'2', 0x03, false, u'2', u'@'},
-    {'3', 0x04, false, u'3', u'#'},
-    {'4', 0x05, false, u'4', u'$'},
-    {'5', 0x06, false, u'5', u'%'},
-    {'6', 0x07, false, u'6', u'^'},
-    {'7', 0x08, false, u'7', u'&'},
-    {'8', 0x09, false, u'8', u'*'},
-    {'9', 0x0A, false, u'9', u'('},
-    {'0', 0x0B, false, u'0', u')'},
-    {VK_OEM_MINUS, 0x0C, false, u'-', u'_'},
-    {VK_OEM_PLUS, 0x0D, false, u'=', u'+'},
-    {VK_BACK, 0x0E, false, u'\b', u'\b'},
-    {VK_TAB, 0x0F, false, u'\t', u'\t'},
-    {'Q', 0x10, false, u'q', u'Q'},
-    {'W', 0x11, false, u'w', u'W'},
-    {'E', 0x12, false, u'e', u'E'},
-    {'R', 0x13, false, u'r', u'R'},
-    {'T', 0x14, false, u't', u'T'},
-    {'Y', 0x15, false, u'y', u'Y'},
-    {'U', 0x16, false, u'u', u'U'},
-    {'I', 0x17, false, u'i', u'I'},
-    {'O', 0x18, false, u'o', u'O'},
-    {'P', 0x19, false, u'p', u'P'},
-    {VK_OEM_4, 0x1A, false, u'[', u'{'},
-    {VK_OEM_6, 0x1B, false, u']', u'}'},
-    {VK_RETURN, 0x1C, false, u'\r', u'\r'},
-    {VK_CONTROL, 0x1D, false, 0, 0},
-    {VK_LCONTROL, 0x1D, false, 0, 0},
-    {'A', 0x1E, false, u'a', u'A'},
-    {'S', 0x1F, false, u's', u'S'},
-    {'D', 0x20, false, u'd', u'D'},
-    {'F', 0x21, false, u'f', u'F'},
-    {'G', 0x22, false, u'g', u'G'},
-    {'H', 0x23, false, u'h', u'H'},
-    {'J', 0x24, false, u'j', u'J'},
-    {'K', 0x25, false, u'k', u'K'},
-    {'L', 0x26, false, u'l', u'L'},
-    {VK_OEM_1, 0x27, false, u';', u':'},
-    {VK_OEM_7, 0x28, false, u'\'', u'"'},
-    {VK_OEM_3, 0x29, false, u'`', u'~'},
-    {VK_SHIFT, 0x2A, false, 0, 0},
-    {VK_LSHIFT, 0x2A, false, 0, 0},
-    {VK_OEM_5, 0x2B, false, u'\\', u'|'},
-    {'Z', 0x2C, false, u'z', u'Z'},
-    {'X', 0x2D, false, u'x', u'X'},
-    {'C', 0x2E, false, u'c', u'C'},
-    {'V', 0x2F, false, u'v', u'V'},
-    {'B', 0x30, false, u'b', u'B'},
-    {'N', 0x31, false, u'n', u'N'},
-    {'M', 0x32, false, u'm', u'M'},
-    {VK_OEM_COMMA, 0x33, false, u',', u'<'},
-    {VK_OEM_PERIOD, 0x34, false, u'.', u'>'},
-    {VK_OEM_2, 0x35, false, u'/', u'?'},
-    {VK_RSHIFT, 0x36, false, 0, 0},
-    {VK_MULTIPLY, 0x37, false, u'*', u'*'},
-    {VK_MENU, 0x38, false, 0, 0},
-    {VK_LMENU, 0x38, false, 0, 0},
-    {VK_SPACE, 0x39, false, u' ', u' '},
-    {VK_CAPITAL, 0x3A, false, 0, 0},
-    {VK_F1, 0x3B, false, 0, 0},
-    {VK_F2, 0x3C, false, 0, 0},
-    {VK_F3, 0x3D, false, 0, 0},
-    {VK_F4, 0x3E, false, 0, 0},
-    {VK_F5, 0x3F, false, 0, 0},
-    {VK_F6, 0x40, false, 0, 0},
-    {VK_F7, 0x41, false, 0, 0},
-    {VK_F8, 0x42, false, 0, 0},
-    {VK_F9, 0x43, false, 0, 0},
-    {VK_F10, 0x44, false, 0, 0},
-    {VK_NUMLOCK, 0x45, false, 0, 0},
-    {VK_SCROLL, 0x46, false, 0, 0},
-    {VK_HOME, 0x47, true, 0, 0},
-    {VK_UP, 0x48, true, 0, 0},
-    {VK_PRIOR, 0x49, true, 0, 0},
-    {VK_LEFT, 0x4B, true, 0, 0},
-    {VK_RIGHT, 0x4D, true, 0, 0},
-    {VK_END, 0x4F, true, 0, 0},
-    {VK_DOWN, 0x50, true, 0, 0},
-    {VK_NEXT, 0x51, true, 0, 0},
-    {VK_INSERT, 0x52, true, 0, 0},
-    {VK_DELETE, 0x53, true, 0, 0},
-    {VK_NUMPAD7, 0x47, false, u'7', u'7'},
-    {VK_NUMPAD8, 0x48, false, u'8', u'8'},
-    {VK_NUMPAD9, 0x49, false, u'9', u'9'},
-    {VK_SUBTRACT, 0x4A, false, u'-', u'-'},
-    {VK_NUMPAD4, 0x4B, false, u'4', u'4'},
-    {VK_NUMPAD5, 0x4C, false, u'5', u'5'},
-    {VK_NUMPAD6, 0x4D, false, u'6', u'6'},
-    {VK_ADD, 0x4E, false, u'+', u'+'},
-    {VK_NUMPAD1, 0x4F, false, u'1', u'1'},
-    {VK_NUMPAD2, 0x50, false, u'2', u'2'},
-    {VK_NUMPAD3, 0x51, false, u'3', u'3'},
-    {VK_NUMPAD0, 0x52, false, u'0', u'0'},
-    {VK_DECIMAL, 0x53, false, u'.', u'.'},
-    {VK_SNAPSHOT, 0x54, false, 0, 0},
-    {VK_OEM_102, 0x56, false, u'\\', u'|'},
-    {VK_F11, 0x57, false, 0, 0},
-    {VK_F12, 0x58, false, 0, 0},
-    {VK_F13, 0x64, false, 0, 0},
-    {VK_F14, 0x65, false, 0, 0},
-    {VK_F15, 0x66, false, 0, 0},
-    {VK_F16, 0x67, false, 0, 0},
-    {VK_F17, 0x68, false, 0, 0},
-    {VK_F18, 0x69, false, 0, 0},
-    {VK_F19, 0x6A, false, 0, 0},
-    {VK_F20, 0x6B, false, 0, 0},
-    {VK_F21, 0x6C, false, 0, 0},
-    {VK_F22, 0x6D, false, 0, 0},
-    {VK_F23, 0x6E, false, 0, 0},
-    {VK_F24, 0x76, false, 0, 0},
-    {VK_RCONTROL, 0x1D, true, 0, 0},
-    {VK_RMENU, 0x38, true, 0, 0},
-    {VK_DIVIDE, 0x35, true, u'/', u'/'},
-    {VK_LWIN, 0x5B, true, 0, 0},
-    {VK_RWIN, 0x5C, true, 0, 0},
-    {VK_APPS, 0x5D, true, 0, 0},
+constexpr KeyRun kRuns[] = {
+    {0x01, false, {VK_ESCAPE, '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', VK_OEM_MINUS, VK_OEM_PLUS, VK_BACK,
+                   VK_TAB},
+     u"\x1B" u"1234567890-=\b\t", u"\x1B" u"!@#$%^&*()_+\b\t"},
+    {0x10, false, {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', VK_OEM_4, VK_OEM_6, VK_RETURN},
+     u"qwertyuiop[]\r", u"QWERTYUIOP{}\r"},
+    {0x1D, false, {VK_CONTROL}, nullptr, nullptr},
+    {0x1D, false, {VK_LCONTROL}, nullptr, nullptr},
+    {0x1E, false, {'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', VK_OEM_1, VK_OEM_7, VK_OEM_3},
+     u"asdfghjkl;'`", u"ASDFGHJKL:\"~"},
+    {0x2A, false, {VK_SHIFT}, nullptr, nullptr},
+    {0x2A, false, {VK_LSHIFT}, nullptr, nullptr},
+    {0x2B, false, {VK_OEM_5, 'Z', 'X', 'C', 'V', 'B', 'N', 'M', VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_2},
+     u"\\zxcvbnm,./", u"|ZXCVBNM<>?"},
+    {0x36, false, {VK_RSHIFT}, nullptr, nullptr},
+    {0x37, false, {VK_MULTIPLY}, u"*", u"*"},
+    {0x38, false, {VK_MENU}, nullptr, nullptr},
+    {0x38, false, {VK_LMENU}, nullptr, nullptr},
+    {0x39, false, {VK_SPACE}, u" ", u" "},
+    {0x3A, false, {VK_CAPITAL, VK_F1, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_NUMLOCK,
+                   VK_SCROLL},
+     nullptr, nullptr},
+    {0x47, true, {VK_HOME, VK_UP, VK_PRIOR, 0, VK_LEFT, 0, VK_RIGHT, 0, VK_END, VK_DOWN, VK_NEXT, VK_INSERT, VK_DELETE},
+     nullptr, nullptr},
+    {0x47, false, {VK_NUMPAD7, VK_NUMPAD8, VK_NUMPAD9, VK_SUBTRACT, VK_NUMPAD4, VK_NUMPAD5, VK_NUMPAD6, VK_ADD,
+                   VK_NUMPAD1, VK_NUMPAD2, VK_NUMPAD3, VK_NUMPAD0, VK_DECIMAL},
+     u"789-456+1230.", u"789-456+1230."},
+    {0x54, false, {VK_SNAPSHOT}, nullptr, nullptr},
+    {0x56, false, {VK_OEM_102}, u"\\", u"|"},
+    {0x57, false, {VK_F11, VK_F12}, nullptr, nullptr},
+    {0x64, false, {VK_F13, VK_F14, VK_F15, VK_F16, VK_F17, VK_F18, VK_F19, VK_F20, VK_F21, VK_F22, VK_F23}, nullptr,
+     nullptr},
+    {0x76, false, {VK_F24}, nullptr, nullptr},
+    {0x1D, true, {VK_RCONTROL}, nullptr, nullptr},
+    {0x38, true, {VK_RMENU}, nullptr, nullptr},
+    {0x35, true, {VK_DIVIDE}, u"/", u"/"},
+    {0x5B, true, {VK_LWIN, VK_RWIN, VK_APPS}, nullptr, nullptr},
 };
+
+// The number of places a run takes: up to its last key.
+constexpr std::size_t run_length(const KeyRun& r) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < r.vks.size(); ++i)
+        if (r.vks[i]) n = i + 1;
+    return n;
+}
+
+constexpr std::size_t key_count() {
+    std::size_t n = 0;
+    for (const KeyRun& r : kRuns)
+        for (std::size_t i = 0; i < run_length(r); ++i) n += r.vks[i] ? 1 : 0;
+    return n;
+}
+
+// Every run's texts have one character per place.
+constexpr bool texts_fit() {
+    for (const KeyRun& r : kRuns) {
+        const char16_t* texts[] = {r.normal, r.shifted};
+        for (const char16_t* t : texts) {
+            if (!t) continue;
+            std::size_t n = 0;
+            while (t[n]) ++n;
+            if (n != run_length(r)) return false;
+        }
+    }
+    return true;
+}
+static_assert(texts_fit(), "a key run's texts do not match its keys");
+
+constexpr std::array<KeyDef, key_count()> expand_runs() {
+    std::array<KeyDef, key_count()> keys{};
+    std::size_t n = 0;
+    for (const KeyRun& r : kRuns) {
+        for (std::size_t i = 0; i < run_length(r); ++i) {
+            if (!r.vks[i]) continue;
+            keys[n++] = KeyDef{r.vks[i], static_cast<BYTE>(r.scan + i), r.extended, r.normal ? r.normal[i] : u'\0',
+                               r.shifted ? r.shifted[i] : u'\0'};
+        }
+    }
+    return keys;
+}
+
+constexpr std::array<KeyDef, key_count()> kKeys = expand_runs();
 
 // A dead key of US-international: its accent (what ToUnicode writes for the
 // dead key itself), the character it types before a space or a key it does
@@ -315,16 +291,7 @@ extern "C" UINT MapVirtualKeyW(UINT code, UINT mapType) {
                 for (const KeyDef& k : kKeys) {
                     if (k.scan != (code & 0xFF) || (ex && k.extended != extended)) continue;
                     if (ex && (k.vk == VK_SHIFT || k.vk == VK_CONTROL || k.vk == VK_MENU)) continue;
-                    if (ex) return k.vk;
-                    switch (k.vk) {
-                        case VK_LSHIFT:
-                        case VK_RSHIFT: return VK_SHIFT;
-                        case VK_LCONTROL:
-                        case VK_RCONTROL: return VK_CONTROL;
-                        case VK_LMENU:
-                        case VK_RMENU: return VK_MENU;
-                        default: return k.vk;
-                    }
+                    return ex ? k.vk : message_key(k.vk);
                 }
                 return 0;
             }

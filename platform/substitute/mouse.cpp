@@ -34,63 +34,41 @@ LPARAM client_point(const Window& w, POINT p) {  // lock held
     return MAKELPARAM(p.x - o.x, p.y - o.y);
 }
 
-// The window under a point of the screen (lock held): the topmost visible
-// top-level window that holds it, then at each level the topmost visible
-// child that holds it within the client area. A disabled child leaves the
-// point to its parent; a disabled top-level window takes it, and nothing
-// gets it.
-HWND window_at(POINT p) {
-    Window* hit = nullptr;
-    for (HWND t : find_window(st().desktop)->children) {
-        Window* w = find_window(t);
-        if (w && (w->style & WS_VISIBLE) && contains(on_screen(*w), p)) {
-            hit = w;
-            break;
-        }
+// The two ways of finding the window under a point of the screen.
+enum class Under {
+    // Where mouse input goes: the topmost visible top-level window that
+    // holds the point, then at each level the topmost visible child that
+    // holds it within the client area. A disabled child leaves the point to
+    // its parent; a disabled top-level window takes it, and nothing gets it.
+    input,
+    // What WindowFromPoint answers: the same top-level window, else the
+    // desktop window. A disabled top-level window answers itself; below it,
+    // at each level the topmost visible and enabled child that holds the
+    // point within the client area (hidden and disabled children are passed
+    // over for those beneath them).
+    query,
+};
+
+// The first of the windows (topmost first) that is visible, holds the
+// point and, with enabled_only, is enabled (lock held).
+Window* topmost_holding(const std::vector<HWND>& windows, POINT p, bool enabled_only) {
+    const DWORD mask = enabled_only ? (WS_VISIBLE | WS_DISABLED) : WS_VISIBLE;
+    for (HWND h : windows) {
+        Window* w = find_window(h);
+        if (w && (w->style & mask) == WS_VISIBLE && contains(on_screen(*w), p)) return w;
     }
-    if (!hit || (hit->style & WS_DISABLED)) return nullptr;
-    for (;;) {
-        if (!contains(client_on_screen(*hit), p)) return hit->h;
-        Window* next = nullptr;
-        for (HWND c : hit->children) {
-            Window* w = find_window(c);
-            if (w && (w->style & WS_VISIBLE) && contains(on_screen(*w), p)) {
-                next = w;
-                break;
-            }
-        }
-        if (!next || (next->style & WS_DISABLED)) return hit->h;
-        hit = next;
-    }
+    return nullptr;
 }
 
-// What WindowFromPoint answers (lock held): the topmost visible top-level
-// window that holds the point, else the desktop window. A disabled
-// top-level window answers itself; below it, at each level the topmost
-// visible and enabled child that holds the point within the client area
-// (hidden and disabled children are passed over for those beneath them).
-HWND window_from_point(POINT p) {
-    Window* hit = nullptr;
-    for (HWND t : find_window(st().desktop)->children) {
-        Window* w = find_window(t);
-        if (w && (w->style & WS_VISIBLE) && contains(on_screen(*w), p)) {
-            hit = w;
-            break;
-        }
-    }
-    if (!hit) return st().desktop;
-    if (hit->style & WS_DISABLED) return hit->h;
+HWND window_under(POINT p, Under how) {  // lock held
+    const bool input = how == Under::input;
+    Window* hit = topmost_holding(find_window(st().desktop)->children, p, false);
+    if (!hit) return input ? nullptr : st().desktop;
+    if (hit->style & WS_DISABLED) return input ? nullptr : hit->h;
     for (;;) {
         if (!contains(client_on_screen(*hit), p)) return hit->h;
-        Window* next = nullptr;
-        for (HWND c : hit->children) {
-            Window* w = find_window(c);
-            if (w && (w->style & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE && contains(on_screen(*w), p)) {
-                next = w;
-                break;
-            }
-        }
-        if (!next) return hit->h;
+        Window* next = topmost_holding(hit->children, p, !input);
+        if (!next || (next->style & WS_DISABLED)) return hit->h;
         hit = next;
     }
 }
@@ -110,7 +88,7 @@ HWND receiver(bool* captured) {
     const HWND capture = input_capture();
     *captured = capture != nullptr;
     if (capture) return capture;
-    const HWND h = window_at(st().cursor);
+    const HWND h = window_under(st().cursor, Under::input);
     Window* w = find_window(h);
     return w && contains(client_on_screen(*w), st().cursor) ? h : nullptr;
 }
@@ -140,7 +118,7 @@ void queue_input(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 // WM_MOUSELEAVE and stops tracking; one that holds the capture keeps
 // tracking (lock held).
 void check_leave() {
-    const HWND under = window_at(st().cursor);
+    const HWND under = window_under(st().cursor, Under::input);
     for (auto& kv : st().threads) {
         ThreadInput& in = kv.second->input;
         const HWND tracked = in.tracking;
@@ -343,7 +321,7 @@ extern "C" BOOL SetCursorPos(int x, int y) {
 extern "C" HWND WindowFromPoint(POINT point) {
     return entry(nullptr, [&]() -> HWND {
         Lock lk(st().m);
-        return window_from_point(point);
+        return window_under(point, Under::query);
     });
 }
 
@@ -400,7 +378,7 @@ extern "C" BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
             return TRUE;
         }
         // A pointer that is not over the window's client area has left it already.
-        if (window_at(s.cursor) == w->h && contains(client_on_screen(*w), s.cursor)) {
+        if (window_under(s.cursor, Under::input) == w->h && contains(client_on_screen(*w), s.cursor)) {
             t->input.tracking = w->h;
         } else {
             if (t->input.tracking == w->h) t->input.tracking = nullptr;

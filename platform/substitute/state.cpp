@@ -63,7 +63,6 @@ void* HandleTable::find(uint64_t value, HandleKind kind) const {
 // ---------------------------------------------------------------- identity
 
 namespace {
-thread_local std::vector<Identity> t_identities;
 thread_local DWORD t_last_error = 0;
 // The last exception of the application's code seen passing through this
 // thread. Holding it keeps its address from being reused by a later one.
@@ -75,40 +74,53 @@ void mark_app_exception() noexcept { t_app_exception = std::current_exception();
 bool is_app_exception() noexcept { return t_app_exception && std::current_exception() == t_app_exception; }
 
 // Every entry point asks who is calling; the process and thread ids are
-// kept once read, so that the question costs no system call. A forked child
-// has ids of its own: the fork handler forgets the kept ones.
+// kept once read, so that the question costs no system call, and what a
+// real thread keeps for it sits together, reached with one look-up of the
+// thread's storage. A forked child has ids of its own: the fork handler
+// forgets the kept ones.
 namespace {
-thread_local DWORD t_real_tid = 0;
+struct ThreadIds {
+    std::vector<Identity> identities;  // pushed by IdentityScope
+    DWORD real_tid = 0;
+    // The thread record current_thread answered last, and for which id.
+    DWORD last_tid = 0;
+    ThreadRec* last = nullptr;
+};
+thread_local ThreadIds t_ids;
 std::atomic<DWORD> g_real_pid{0};
 
 void forget_ids_after_fork() {
-    t_real_tid = 0;
+    t_ids.real_tid = 0;
     g_real_pid.store(0, std::memory_order_relaxed);
 }
 
 const int g_fork_handler = pthread_atfork(nullptr, nullptr, forget_ids_after_fork);
-}  // namespace
 
-DWORD real_thread_id() {
-    if (t_real_tid == 0) t_real_tid = static_cast<DWORD>(syscall(SYS_gettid));
-    return t_real_tid;
+DWORD real_thread_id(ThreadIds& t) {
+    if (t.real_tid == 0) t.real_tid = static_cast<DWORD>(syscall(SYS_gettid));
+    return t.real_tid;
 }
 
-Identity current_identity() {
-    if (!t_identities.empty()) return t_identities.back();
+Identity current_identity(ThreadIds& t) {
+    if (!t.identities.empty()) return t.identities.back();
     DWORD pid = g_real_pid.load(std::memory_order_relaxed);
     if (pid == 0) {
         pid = static_cast<DWORD>(getpid());
         g_real_pid.store(pid, std::memory_order_relaxed);
     }
-    return Identity{pid, real_thread_id()};
+    return Identity{pid, real_thread_id(t)};
 }
+}  // namespace
 
-void push_identity(Identity id) { t_identities.push_back(id); }
+DWORD real_thread_id() { return real_thread_id(t_ids); }
+
+Identity current_identity() { return current_identity(t_ids); }
+
+void push_identity(Identity id) { t_ids.identities.push_back(id); }
 
 bool pop_identity() {
-    if (t_identities.empty()) return false;
-    t_identities.pop_back();
+    if (t_ids.identities.empty()) return false;
+    t_ids.identities.pop_back();
     return true;
 }
 
@@ -218,11 +230,10 @@ ThreadRec* find_thread(DWORD tid) {
 ThreadRec& current_thread() {
     // Thread records are never removed, so the one last found for this real
     // thread can be kept for as long as it acts as the same thread.
-    thread_local DWORD t_last_tid = 0;
-    thread_local ThreadRec* t_last = nullptr;
+    ThreadIds& ids = t_ids;
+    const Identity id = current_identity(ids);
+    if (ids.last && ids.last_tid == id.tid) return *ids.last;
     State& s = st();
-    Identity id = current_identity();
-    if (t_last && t_last_tid == id.tid) return *t_last;
     ThreadRec* found = find_thread(id.tid);
     if (!found) {
         auto t = std::make_shared<ThreadRec>();
@@ -232,8 +243,8 @@ ThreadRec& current_thread() {
         s.threads[id.tid] = std::move(t);
         if (s.first_real_tid == 0 && id.pid == s.real_pid) s.first_real_tid = id.tid;
     }
-    t_last_tid = id.tid;
-    t_last = found;
+    ids.last_tid = id.tid;
+    ids.last = found;
     return *found;
 }
 
