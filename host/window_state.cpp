@@ -80,10 +80,17 @@ RECT screen_area(HWND h, int mode) {
 
 // Restore mode 0 comes back restored, 1 maximized, any other as the frame
 // was when it entered full screen. The placement keeps the change.
+//
+// A minimized frame is opened first, as Windows opens it (SW_RESTORE):
+// nothing else takes a window out of the iconic state. A style change
+// cannot clear WS_MINIMIZE, SetWindowPos leaves a minimized window where it
+// is parked, and a frame minimized in full screen, whose style says
+// maximized, would come back maximized from the placement given when it
+// leaves. Opened, it may be maximized: entering keeps that for the way back.
 bool switch_full_screen_to(bool state, int restore_mode, int screen_mode) {
     HWND h = main_window();
     if (is_full_screen() == state) return false;
-    if (IsIconic(h)) ShowWindow(h, SW_SHOWNA);
+    if (IsIconic(h)) ShowWindow(h, SW_RESTORE);
     BringWindowToTop(h);
     LONG_PTR style, ex_style;
     UINT flags;

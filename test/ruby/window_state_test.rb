@@ -15,16 +15,27 @@ class WindowStateTest < Minitest::Test
   end
 
   def teardown
-    S.switch_full_screen(false, 0) if S.is_full_screen?
-    K.show_window(main, K::SW_RESTORE)
-    K.set_style(main, K::WS_OVERLAPPEDWINDOW | K::WS_VISIBLE | K::WS_CLIPCHILDREN | K::WS_CLIPSIBLINGS)
+    back_to_normal
     K.set_menu(main, desktop.menu_bar)
     run_posts
   end
 
-  def frame_rect = K.rect(main)
+  # The frame as the desktop made it: out of full screen, opened (a frame
+  # marked to come back maximized opens maximized, then restores) and with
+  # its own style.
+  def back_to_normal
+    S.switch_full_screen(false, 0) if S.is_full_screen?
+    2.times { K.show_window(main, K::SW_RESTORE) }
+    K.set_style(main, K::WS_OVERLAPPEDWINDOW | K::WS_VISIBLE | K::WS_CLIPCHILDREN | K::WS_CLIPSIBLINGS)
+  end
 
-  def primary_monitor = K.monitors.find { |m| m[:primary] }
+  def frame_rect
+    K.rect(main)
+  end
+
+  def primary_monitor
+    K.monitors.find { |m| m[:primary] }
+  end
 
   def test_full_screen_and_back_with_each_restore_mode
     # start maximized?, restore mode => maximized after?
@@ -134,6 +145,58 @@ class WindowStateTest < Minitest::Test
     assert_equal true, S.minimize
     assert S.is_minimized?
     assert S.is_full_screen?
+    # Minimized in full screen, the frame stays so for restore; maximize
+    # opens it, out of full screen, maximized and no longer minimized.
+    assert_equal false, S.restore
+    assert S.is_minimized?
+    assert_equal true, S.maximize
+    refute S.is_full_screen?
+    refute S.is_minimized?
+    assert S.is_maximized?
+    assert_equal true, S.restore
+    assert_equal @normal_rect, frame_rect
+  end
+
+  # A minimized frame is opened (as Windows opens it) before it enters full
+  # screen: the frame covers the screen area and leaves full screen as it
+  # was before it was minimized.
+  def test_entering_full_screen_from_a_minimized_frame
+    [false, true].each do |start_maximized|
+      what = "minimized from #{start_maximized ? 'maximized' : 'normal'}"
+      K.show_window(main, K::SW_SHOWMAXIMIZED) if start_maximized
+      assert_equal true, S.minimize, what
+      assert_equal true, S.switch_full_screen(true), what
+      assert S.is_full_screen?, what
+      refute S.is_minimized?, what
+      assert_equal primary_monitor[:area], frame_rect, what
+      assert_equal true, S.switch_full_screen(false), what
+      assert_equal start_maximized, S.is_maximized?, what
+      assert_equal !start_maximized, S.is_restored?, what
+      back_to_normal
+      assert_equal @normal_rect, frame_rect, what
+    end
+  end
+
+  # Minimized in full screen, the frame holds the full-screen style, which
+  # says maximized: Windows marks it to come back maximized. Leaving full
+  # screen brings it back as the restore mode says all the same.
+  def test_leaving_full_screen_from_a_frame_minimized_in_it
+    # start maximized?, restore mode => maximized after?
+    cases = { [false, 0] => false, [false, 2] => false, [false, 1] => true,
+              [true, 0] => false, [true, 2] => true }
+    cases.each do |(start_maximized, mode), comes_back_maximized|
+      what = "from #{start_maximized ? 'maximized' : 'normal'}, restore mode #{mode}"
+      K.show_window(main, start_maximized ? K::SW_SHOWMAXIMIZED : K::SW_RESTORE)
+      S.switch_full_screen(true)
+      assert_equal true, S.minimize, what
+      assert_equal true, S.switch_full_screen(false, mode), what
+      refute S.is_full_screen?, what
+      refute S.is_minimized?, what
+      assert_equal comes_back_maximized, S.is_maximized?, what
+      assert_equal !comes_back_maximized, S.is_restored?, what
+      assert_equal @normal_rect, frame_rect, what unless comes_back_maximized
+      back_to_normal
+    end
   end
 
   def test_leaving_a_full_screen_never_entered_keeps_the_frame_in_place
