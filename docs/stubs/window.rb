@@ -123,19 +123,19 @@ module KAVRO
 
     # Maximizes a window. Not in the reduced variant (kavrolib27_win64).
     # @param window [Integer, nil] a window
-    # @return [true]
+    # @return [Boolean] +true+ for a window, +false+ for +nil+ (no window)
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.maximize(window); end
 
     # Minimizes a window. Not in the reduced variant (kavrolib27_win64).
     # @param window [Integer, nil] a window
-    # @return [true]
+    # @return [Boolean] +true+ for a window, +false+ for +nil+ (no window)
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.minimize(window); end
 
     # Restores a window. Not in the reduced variant (kavrolib27_win64).
     # @param window [Integer, nil] a window
-    # @return [true]
+    # @return [Boolean] +true+ for a window, +false+ for +nil+ (no window)
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.restore(window); end
 
@@ -154,7 +154,7 @@ module KAVRO
 
     # Asks a window to close, as its close button does.
     # @param window [Integer, nil] a window
-    # @return [Boolean] +true+ when the request was taken
+    # @return [Boolean] +true+ when the request was taken; +false+ for +nil+ (no window)
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.close(window); end
 

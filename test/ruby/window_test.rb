@@ -65,6 +65,8 @@ class WindowTest < Minitest::Test
     refute W.is_restored?(h)
     assert W.restore(h)
     assert W.is_restored?(h)
+    # The null window has no state to change.
+    %i[maximize minimize restore].each { |f| refute W.public_send(f, nil), f }
     refute_equal 0, W.show(h, K::SW_HIDE), "it was visible"
     refute W.is_visible?(h)
     W.show(h, K::SW_SHOW)
@@ -233,6 +235,7 @@ class WindowTest < Minitest::Test
     assert W.close(h)
     K.pump(0)
     refute K.window?(h)
+    refute W.close(nil), "a request sent to no window closes nothing"
   end
 
   def test_layered_attributes_follow_the_extended_style
