@@ -552,6 +552,9 @@ void start_integration() {
     interest = Interest{};
     HWND main = catalogue.main_window;
     if (main) state.window_state = initial_window_state(main);
+    // Attached as the frame is now: a frame without a Win32 menu bar (every
+    // Qt host) has nothing to detach.
+    state.menu_attached = main && GetMenu(main) != nullptr;
     clear_shortcut_table();
     reset_window_state();
     reset_secondary_windows();
