@@ -45,11 +45,17 @@ VALUE get_keyboard_focus(VALUE) { return handle_result(GetFocus()); }
 VALUE set_keyboard_focus(VALUE, VALUE w) { return handle_result(SetFocus(window_arg(w))); }
 VALUE get_capture_window(VALUE) { return handle_result(GetCapture()); }
 
-// The caret's position is in its window's client coordinates; it is looked
-// up as a screen point as it stands.
+// The window under the caret. The caret's position is in the client
+// coordinates of the caret's own window (which the thread's input state
+// names), so it is taken to the screen first; without a caret there is no
+// window to answer.
 VALUE get_caret_window(VALUE) {
     POINT p{0, 0};
-    GetCaretPos(&p);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    // GetCaretPos answers a point also when the thread has no caret.
+    if (!GetCaretPos(&p) || !GetGUIThreadInfo(GetCurrentThreadId(), &info) || !info.hwndCaret) return Qnil;
+    if (!ClientToScreen(info.hwndCaret, &p)) return Qnil;
     return handle_result(WindowFromPoint(p));
 }
 

@@ -101,8 +101,9 @@ module KAVRO
     # @return [Integer, nil]
     def self.get_capture_window(); end
 
-    # The window under the caret position.
-    # @return [Integer, nil]
+    # The window under the caret of the calling thread (the caret's position
+    # taken from its window's client area to the screen).
+    # @return [Integer, nil] +nil+ when the thread has no caret
     def self.get_caret_window(); end
 
     # @!endgroup

@@ -300,20 +300,28 @@ class WindowTest < Minitest::Test
     end
   end
 
-  # What lies under a point (here, the caret's position taken as a screen
-  # point): hidden and disabled children are passed over for their parent.
-  def test_window_under_a_point_and_the_caret
+  # The window under the caret: the caret's position is in the client
+  # coordinates of its own window, and hidden and disabled children are
+  # passed over for their parent. Without a caret there is none.
+  def test_the_window_under_the_caret
     h = make(style: K::WS_POPUP | K::WS_VISIBLE)
     W.set_rect(h, 300, 300, 500, 500)
     c = child(h, x: 10, y: 10, width: 50, height: 50)
-    K.create_caret(h, 2, 10)
-    K.set_caret_pos(320, 320)
-    assert_equal c, W.get_caret_window
+    K.destroy_caret
+    assert_nil W.get_caret_window, "no caret"
+    # The caret's window, its client point => the window under it.
+    { [c, 5, 5] => c, [h, 20, 20] => c, [h, 100, 100] => h }.each do |(owner, x, y), under|
+      K.create_caret(owner, 2, 10)
+      K.set_caret_pos(x, y)
+      assert_equal under, W.get_caret_window, [owner == c ? :child : :parent, x, y].inspect
+    end
+    K.set_caret_pos(20, 20)
     W.enable_input(c, false)
     assert_equal h, W.get_caret_window, "a disabled child"
     W.enable_input(c, true)
     W.show(c, K::SW_HIDE)
     assert_equal h, W.get_caret_window, "a hidden child"
+  ensure
     K.destroy_caret
   end
 

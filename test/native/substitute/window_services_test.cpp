@@ -124,6 +124,34 @@ TEST_F(WindowServices, TheCaretKeepsItsPosition) {
     EXPECT_TRUE(DestroyCaret());
 }
 
+// The caret is the thread's; its window and rectangle (in that window's
+// client coordinates) are read with GetGUIThreadInfo, which also tells
+// whether there is a caret at all (GetCaretPos succeeds without one).
+TEST_F(WindowServices, TheThreadTellsWhichWindowHasTheCaret) {
+    HWND h = make(WS_POPUP | WS_VISIBLE, nullptr, RECT{100, 100, 400, 300});
+    HWND c = make(WS_CHILD | WS_VISIBLE, h, RECT{30, 40, 130, 140});
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    DestroyCaret();
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_EQ(nullptr, info.hwndCaret);
+
+    ASSERT_TRUE(CreateCaret(c, nullptr, 2, 10));
+    ASSERT_TRUE(SetCaretPos(17, 23));
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_EQ(c, info.hwndCaret);
+    EXPECT_EQ((RECT{17, 23, 19, 33}), info.rcCaret);
+    EXPECT_EQ(GetActiveWindow(), info.hwndActive);
+    EXPECT_EQ(GetFocus(), info.hwndFocus);
+    EXPECT_EQ(GetCapture(), info.hwndCapture);
+    EXPECT_TRUE(DestroyCaret());
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_EQ(nullptr, info.hwndCaret);
+
+    info.cbSize = sizeof info - 4;
+    EXPECT_FALSE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+}
+
 TEST_F(WindowServices, TheCursorStaysInItsClipRectangle) {
     const RECT clip{100, 120, 300, 250};
     ASSERT_TRUE(ClipCursor(&clip));
