@@ -137,7 +137,11 @@ VALUE set_rect(int argc, VALUE* argv, VALUE) {
     const HWND h = window_arg(argv[0]);
     const int left = arg_i32(argv[1]), top = arg_i32(argv[2]), right = arg_i32(argv[3]), bottom = arg_i32(argv[4]);
     const bool activate = argc < 6 || arg_flag(argv[5]);
-    return bool_result(SetWindowPos(h, nullptr, left, top, right - left, bottom - top, place_flags(activate, 0)));
+    // The size in 64 bits, wrapped to 32 as Windows computes it: a rectangle
+    // wider than the 32-bit range gives Win32 the negative size it takes as 0.
+    const int cx = low_i32(static_cast<std::int64_t>(right) - left);
+    const int cy = low_i32(static_cast<std::int64_t>(bottom) - top);
+    return bool_result(SetWindowPos(h, nullptr, left, top, cx, cy, place_flags(activate, 0)));
 }
 
 VALUE set_origin(int argc, VALUE* argv, VALUE) {

@@ -376,7 +376,8 @@ module KAVRO
     # @param right [Integer] signed 32-bit
     # @param bottom [Integer] signed 32-bit
     # @param activate [Boolean] whether the window is activated
-    # @return [Boolean] +true+ on success
+    # @return [Boolean] +true+ on success. A width or height beyond the 32-bit range wraps around,
+    #   as on Windows.
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.set_rect(window, left, top, right, bottom, activate = true); end
 

@@ -145,6 +145,11 @@ class WindowTest < Minitest::Test
     c = child(popup, x: 10, y: 20)
     assert_equal [11, 22], W.map_point(c, popup, 1, 2)
     assert_equal [111, 122], W.map_point(c, nil, 1, 2)
+    # A rectangle wider and taller than the 32-bit range: the size reaches
+    # Win32 wrapped around, as Windows computes it, and a negative size is
+    # taken as none.
+    assert W.set_rect(popup, -1, -2, 2_147_483_647, 2_147_483_647, false)
+    assert_equal [-1, -2, -1, -2], W.get_rect(popup)
     # A plain popup needs no more room than its client area.
     assert_equal [1, 2, 3, 4], W.adjust_rect([1, 2, 3, 4], K::WS_POPUP, false, 0)
     assert_equal "Expected an array for the 'rect' parameter!",
