@@ -495,6 +495,8 @@ module KAVRO
     def self.set_layered_attributes(window, key_color, alpha, flags); end
 
     # Sets the background brush of a window's class and redraws the window.
+    # A class Windows does not let change (another process's window) keeps
+    # its own brush.
     # @param window [Integer, nil] a window
     # @param color [Sketchup::Color, Array, String, Integer] the colour
     # @param unused [Object] accepted and ignored

@@ -268,6 +268,18 @@ class WindowTest < Minitest::Test
                  assert_raises(ArgumentError) { W.set_background_color(h) }.message
   end
 
+  # A class that cannot be given the brush (the desktop's, another
+  # process's) keeps its own, and the new brush is not kept either.
+  def test_a_background_colour_the_class_refuses_is_not_kept
+    desktop = K.desktop_window
+    before = W.get_class_long(desktop, -10) # GCLP_HBRBACKGROUND
+    objects = K.gdi_objects
+    3.times { assert_nil W.set_background_color(desktop, [1, 2, 3]) }
+    assert_equal before, W.get_class_long(desktop, -10)
+    skip "Wine does not count GDI objects" unless K.capability?(:substitute) || objects.positive?
+    assert_equal objects, K.gdi_objects
+  end
+
   def test_refresh_lays_the_window_out_again
     h = make
     K.clear_messages(h)

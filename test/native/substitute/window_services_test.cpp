@@ -152,6 +152,28 @@ TEST_F(WindowServices, TheThreadTellsWhichWindowHasTheCaret) {
     EXPECT_FALSE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
 }
 
+// The class of another process's window (the desktop's) is read, not written.
+TEST_F(WindowServices, TheDesktopWindowsClassIsNotWritten) {
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    ASSERT_NE(nullptr, brush);
+    SetLastError(0);
+    EXPECT_EQ(0u, SetClassLongPtrW(GetDesktopWindow(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush)));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+    EXPECT_NE(reinterpret_cast<ULONG_PTR>(brush), GetClassLongPtrW(GetDesktopWindow(), GCLP_HBRBACKGROUND));
+    EXPECT_TRUE(DeleteObject(brush));
+}
+
+TEST_F(WindowServices, TheProcesssGdiObjectsAreCounted) {
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (before == 0 && running_on_wine()) GTEST_SKIP() << "Wine does not count GDI objects";
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HDC dc = GetDC(nullptr);
+    EXPECT_EQ(before + 2, GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+    ReleaseDC(nullptr, dc);
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_EQ(before, GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+}
+
 TEST_F(WindowServices, TheCursorStaysInItsClipRectangle) {
     const RECT clip{100, 120, 300, 250};
     ASSERT_TRUE(ClipCursor(&clip));
