@@ -181,8 +181,14 @@ class MidiTest < Minitest::Test
     assert M.set_volume(Float::NAN, "0.25")
     assert_equal 0x3FFF0000, K.midi_device(0)[:volume]
 
-    K.midi_devices = [{ volume: :none }]
+    # Closed, there is no device to ask: winmm would take the null handle
+    # for device 0.
     M.close_device
+    assert_nil M.get_volume
+    refute M.set_volume(0.25)
+    assert_equal 0x3FFF0000, K.midi_device(0)[:volume]
+
+    K.midi_devices = [{ volume: :none }]
     assert M.open_device
     assert_nil M.get_volume
     refute M.set_volume(0.5)
