@@ -220,6 +220,27 @@ class MidiTest < Minitest::Test
     end
   end
 
+  # A camera turned about two axes, its eye off the origin: straight ahead,
+  # at any distance, is the centre; the camera's own right and left give the
+  # full pan, and the volume falls with the distance alone.
+  def test_sound_placement_from_a_turned_camera
+    with_devices
+    camera = Sketchup::Camera.new([10, 20, 5], [11, 21.7, 5.7], [0, 0, 1])
+    Sketchup.active_model.active_view.camera = camera
+    eye = camera.eye.to_a
+    axes = [camera.zaxis, camera.xaxis, camera.yaxis].map(&:to_a)
+    # forward, right, up => volume, pan
+    {
+      [4, 0, 0] => [76, 64], [0.3, 0, 0] => [123, 64], [7.7, 0, 0] => [29, 64], [13, 0, 0] => [0, 64],
+      [0, 4, 0] => [76, 127], [0, -4, 0] => [76, 0], [3, 3, 0] => [73, 108], [0, 0, 4] => [76, 64]
+    }.each do |offsets, (volume, pan)|
+      point = (0..2).map { |i| eye[i] + offsets.zip(axes).sum { |amount, axis| amount * axis[i] } }
+      K.clear_midi_log(0)
+      assert M.change_channel_position(1, point, 10)
+      assert_equal [0x07B1 | volume << 16, 0x0AB1 | pan << 16], log, offsets.inspect
+    end
+  end
+
   def test_hearing_distance_below_one_or_not_a_number_is_one
     with_devices
     look_along_x
