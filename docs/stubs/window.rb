@@ -332,7 +332,8 @@ module KAVRO
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.get_placement(window); end
 
-    # Sets a window's placement.
+    # Sets a window's placement. The three Arrays are checked before any
+    # number is read.
     # @param window [Integer, nil] a window
     # @param flags [Integer] unsigned 32-bit
     # @param show_command [Integer] unsigned 32-bit
@@ -531,7 +532,8 @@ module KAVRO
     # @return [Array<Integer>]
     def self.get_thread_windows(thread_id, unused = nil); end
 
-    # The child windows of a window.
+    # The child windows of a window. +nil+, the null window, has no direct
+    # children; with descendants it takes what the system enumerates for it.
     # @param parent [Integer, nil] a window
     # @param include_descendants [Boolean] the whole tree below the parent (else its direct children)
     # @param unused [Object] accepted and ignored
@@ -553,7 +555,7 @@ module KAVRO
     # @return [Integer, nil]
     def self.find_window_by_class_name(text, full_match = true, case_sensitive = true); end
 
-    # The first child window with a caption.
+    # The first child window with a caption (as get_child_windows finds them).
     # @param parent [Integer, nil] a window
     # @param text [String] the caption
     # @param include_descendants [Boolean] the whole tree below the parent
@@ -563,7 +565,7 @@ module KAVRO
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.find_child_window_by_caption(parent, text, include_descendants = false, full_match = true, case_sensitive = true); end
 
-    # The first child window with a class name.
+    # The first child window with a class name (as get_child_windows finds them).
     # @param parent [Integer, nil] a window
     # @param text [String] the class name
     # @param include_descendants [Boolean] the whole tree below the parent
