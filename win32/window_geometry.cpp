@@ -92,15 +92,16 @@ VALUE get_placement(VALUE, VALUE w) {
                                 point_value(p.ptMaxPosition.x, p.ptMaxPosition.y), rect_value(p.rcNormalPosition));
 }
 
+// The three Arrays are checked before any number is converted.
 VALUE set_placement(VALUE, VALUE w, VALUE flags, VALUE show_command, VALUE min_pt, VALUE max_pt, VALUE rect) {
     const HWND h = window_arg(w);
+    check_array(min_pt, "Expected an array for the 'min_pt' parameter!");
+    check_array(max_pt, "Expected an array for the 'max_pt' parameter!");
+    check_array(rect, "Expected an array for the 'rect' parameter!");
     WINDOWPLACEMENT p{};
     p.length = sizeof p;
     p.flags = arg_u32(flags);
     p.showCmd = arg_u32(show_command);
-    check_array(min_pt, "Expected an array for the 'min_pt' parameter!");
-    check_array(max_pt, "Expected an array for the 'max_pt' parameter!");
-    check_array(rect, "Expected an array for the 'rect' parameter!");
     p.ptMinPosition = point_arg(min_pt);
     p.ptMaxPosition = point_arg(max_pt);
     p.rcNormalPosition = rect_arg(rect);

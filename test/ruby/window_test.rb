@@ -182,19 +182,26 @@ class WindowTest < Minitest::Test
 
   def test_placement_round_trip
     h = make
+    # The Arrays are checked first, in order, before any number is read.
     assert_equal "Expected an array for the 'min_pt' parameter!",
-                 assert_raises(TypeError) { W.set_placement(h, 0, 1, nil, :no, :no) }.message
+                 assert_raises(TypeError) { W.set_placement(h, nil, nil, nil, :no, :no) }.message
     assert_equal "Expected an array for the 'max_pt' parameter!",
-                 assert_raises(TypeError) { W.set_placement(h, 0, 1, [1, 2], nil, :no) }.message
+                 assert_raises(TypeError) { W.set_placement(h, nil, 1, [1, 2], nil, :no) }.message
     assert_equal "Expected an array for the 'rect' parameter!",
-                 assert_raises(TypeError) { W.set_placement(h, 0, 1, [1, 2], [3, 4], nil) }.message
+                 assert_raises(TypeError) { W.set_placement(h, 0, nil, [1, 2], [3, 4], nil) }.message
     assert W.set_placement(h, 1, K::SW_SHOWNORMAL, [1, 2], [3, 4], [20, 30, 220, 180]) # WPF_SETMINPOSITION
     length, _flags, show, min_pt, max_pt, rect = W.get_placement(h)
     assert_equal 44, length
     assert_equal K::SW_SHOWNORMAL, show
     assert_equal [1, 2], min_pt
-    assert_equal 2, max_pt.size, "the maximized position, as far as Windows keeps it"
+    assert_equal [-1, -1], max_pt, "kept only while the window is maximized"
     assert_equal [20, 30, 220, 180], rect
+    # Maximized, the window goes to the maximized position given, and the
+    # placement reports it.
+    W.maximize(h)
+    assert W.set_placement(h, 0, K::SW_SHOWMAXIMIZED, [5, 6], [30, 40], [20, 30, 220, 180])
+    _, _, show, min_pt, max_pt, = W.get_placement(h)
+    assert_equal [K::SW_SHOWMAXIMIZED, [1, 2], [30, 40]], [show, min_pt, max_pt]
   end
 
   def test_set_resizeable
