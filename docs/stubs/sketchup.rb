@@ -15,8 +15,8 @@ module KAVRO
     #   (Integers, Symbols, +nil+, booleans, Floats, Strings, Arrays, Hashes, objects of extension classes)
     def self.add_observer(observer); end
 
-    # Removes an observer (every registered one equal to it, by +==+). It gets
-    # +swo_deactivate+.
+    # Removes an observer (every registered one equal to it, by +==+). Each
+    # observer removed gets +swo_deactivate+.
     # @param observer [Object]
     # @return [Boolean] +true+ when removed, +false+ when none equal was registered
     def self.remove_observer(observer); end

@@ -19,6 +19,16 @@ class ObserversTest < Minitest::Test
     stranger = Recorder.new(:swo_deactivate)
     assert_equal false, S.remove_observer(stranger)
     assert_empty stranger.log
+
+    # Removed through an equal object, the observer that was registered is
+    # the one that hears swo_deactivate.
+    key = Recorder.new(:swo_deactivate)
+    registered = Recorder.new(:swo_activate, :swo_deactivate)
+    registered.define_singleton_method(:==) { |other| other.equal?(key) || equal?(other) }
+    S.add_observer(registered)
+    assert_equal true, S.remove_observer(key)
+    assert_equal %i[swo_activate swo_deactivate], registered.events
+    assert_empty key.log
   end
 
   def test_only_plain_objects_classes_and_modules_can_observe
@@ -34,10 +44,19 @@ class ObserversTest < Minitest::Test
 
   def test_a_module_answers_through_its_singleton_methods_only
     by_function = Module.new do
-      def self.log = (@log ||= [])
-      def self.swo_on_caption_changed(text) = log << text
+      def self.log
+        @log ||= []
+      end
+
+      def self.swo_on_caption_changed(text)
+        log << text
+      end
     end
-    by_instance_method = Module.new { def swo_on_caption_changed(_) = raise("never called") }
+    by_instance_method = Module.new do
+      def swo_on_caption_changed(_)
+        raise "never called"
+      end
+    end
     observing(by_function, by_instance_method) do
       K.send_message(main, K::WM_SETTEXT, 0, "Model 1")
     end
@@ -110,14 +129,28 @@ class ObserversTest < Minitest::Test
     failing = Class.new do
       attr_reader :errors
 
-      def swo_on_caption_changed(_) = raise(ArgumentError, "bad caption")
-      def swo_error(e) = (@errors ||= []) << e
+      def swo_on_caption_changed(_)
+        raise ArgumentError, "bad caption"
+      end
+
+      def swo_error(e)
+        (@errors ||= []) << e
+      end
     end.new
     worse = Class.new do
-      def swo_on_caption_changed(_) = raise("first")
-      def swo_error(_) = raise(IOError, "second")
+      def swo_on_caption_changed(_)
+        raise "first"
+      end
+
+      def swo_error(_)
+        raise IOError, "second"
+      end
     end.new
-    plain = Class.new { def swo_on_caption_changed(_) = raise(KeyError, "plain") }.new
+    plain = Class.new do
+      def swo_on_caption_changed(_)
+        raise KeyError, "plain"
+      end
+    end.new
     after = Recorder.new(:swo_on_caption_changed)
 
     out = stdout_of do
@@ -134,16 +167,34 @@ class ObserversTest < Minitest::Test
     assert_equal [[:swo_on_caption_changed, "x"]], after.log, "dispatch goes on after a failing observer"
   end
 
+  # An observer whose respond_to? raises, and whose == raises while the
+  # event goes out: the dispatch asks neither past its own protection, the
+  # next observer gets the event and nothing is reported.
   def test_a_raising_respond_to_or_equality_stays_inside_the_dispatch
     odd = Class.new do
-      def respond_to?(*) = raise("respond_to? failed")
-      def swo_on_caption_changed(_) = raise("never")
+      attr_accessor :strict
+
+      def respond_to?(*)
+        raise "respond_to? failed"
+      end
+
+      def ==(other)
+        raise "== failed" if strict
+
+        equal?(other)
+      end
+
+      def swo_on_caption_changed(_)
+        raise "never"
+      end
     end.new
     after = Recorder.new(:swo_on_caption_changed)
     out = stdout_of do
-      S.add_observer(odd)
-      observing(after) { K.send_message(main, K::WM_SETTEXT, 0, "y") }
-      S.remove_observer(odd)
+      observing(odd, after) do
+        odd.strict = true
+        K.send_message(main, K::WM_SETTEXT, 0, "y")
+        odd.strict = false
+      end
     end
     assert_equal [[:swo_on_caption_changed, "y"]], after.log
     assert_equal "", out
