@@ -29,8 +29,8 @@ module KAVRO
     # @return [Integer]
     def self.get_process_id; end
 
-    # The id of the host's user-interface thread (0 without a host main window).
-    # @return [Integer]
+    # The id of the host's user-interface thread.
+    # @return [Integer, nil] +nil+ without a host main window
     def self.get_thread_id; end
 
     # The host main window.
