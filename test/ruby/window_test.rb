@@ -376,6 +376,12 @@ class WindowTest < Minitest::Test
     context = W.imm_get_current
     refute_nil context
     assert W.imm_is_english?
+    # Native input without katakana is what is not English, whatever else
+    # the mode holds (full shape 8, roman 16).
+    { 1 => false, 9 => false, 17 => false, 3 => true, 2 => true, 8 => true, 0 => true }.each do |mode, english|
+      assert K.set_conversion_mode(mode), mode.to_s
+      assert_equal english, W.imm_is_english?, format("conversion mode 0x%X", mode)
+    end
     assert_equal context, W.imm_toggle(nil), "detached, the context it had is answered"
     assert_nil W.imm_get_current
     assert W.imm_is_english?, "no context: keys give their letters"
