@@ -7,7 +7,9 @@ require "observer_support"
 class ViewportAndBarsEventsTest < Minitest::Test
   include ObserverSupport
 
-  def viewport = S.get_viewport
+  def viewport
+    S.get_viewport
+  end
 
   def test_the_viewport_is_subclassed_only_while_an_observer_wants_it
     o = Recorder.new(:swp_on_lbutton_down)
