@@ -83,35 +83,25 @@ class WindowStateTest < Minitest::Test
     assert_equal 0x101010, K.window_pixel(main, (r - l) / 2, (b - t) / 2)
   end
 
+  # Two monitors side by side, the frame on the second, so that each mode
+  # gives another rectangle: every monitor, the frame's own, the primary.
   def test_screen_area_modes
-    if K.capability?(:monitor_layout)
-      # Two monitors side by side, the frame on the second.
-      K.set_monitors([{ area: [0, 0, 1920, 1080], work: [0, 0, 1920, 1040] }, { area: [1920, 0, 3200, 1024] }])
-      K.drag_window(main, 2000, 0)
-    end
-    monitors = K.monitors
-    box = monitors.map { |m| m[:area] }.transpose.then { |l, t, r, b| [[0, *l].min, [0, *t].min, r.max, b.max] }
-    own = monitors.max_by { |m| overlap(m[:area], frame_rect) }[:area]
-    primary = primary_monitor[:area]
-    { 2 => box, 1 => own, 0 => primary, 7 => primary }.each do |mode, area|
+    # With one monitor (Wine's null display driver, where a test cannot add
+    # another) every mode gives the same rectangle and tells nothing.
+    skip "one monitor only: every screen area mode gives the same rectangle" unless K.capability?(:monitor_layout)
+    K.set_monitors([{ area: [0, 0, 1920, 1080], work: [0, 0, 1920, 1040] }, { area: [1920, 0, 3200, 1024] }])
+    K.drag_window(main, 2000, 0)
+    areas = { 2 => [0, 0, 3200, 1080], 1 => [1920, 0, 3200, 1024], 0 => [0, 0, 1920, 1080], 7 => [0, 0, 1920, 1080] }
+    areas.each do |mode, area|
       assert S.switch_full_screen(true, 2, mode)
       assert_equal area, frame_rect, "screen area mode #{mode}"
       S.switch_full_screen(false)
     end
-    skip "Wine's null display driver has one monitor, and a test cannot add another" unless K.capability?(:monitor_layout)
-    assert_equal [0, 0, 3200, 1080], box
-    assert_equal [1920, 0, 3200, 1024], own
   ensure
     if K.capability?(:monitor_layout)
       K.set_monitors([{ area: [0, 0, 1920, 1080], work: [0, 0, 1920, 1040] }])
       K.drag_window(main, -2000, 0)
     end
-  end
-
-  def overlap(a, b)
-    w = [a[2], b[2]].min - [a[0], b[0]].max
-    h = [a[3], b[3]].min - [a[1], b[1]].max
-    w.positive? && h.positive? ? w * h : 0
   end
 
   def test_maximize_minimize_and_restore
