@@ -306,6 +306,7 @@ class WindowTest < Minitest::Test
     assert_equal big, small
     assert W.set_icon(h, good.tr("/", "\\")), "either separator"
     refute_equal big, W.send_message(h, K::WM_GETICON, 1, 0)
+    refute W.set_icon(nil, good), "the null window takes no icon"
 
     bytes = KavroSim::Icons.bytes(sizes: [16])
     broken = {
