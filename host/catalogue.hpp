@@ -54,7 +54,8 @@ bool has_visible_child(HWND container);
 // without a main window.
 bool is_full_screen();
 
-// The position (0-7) of a window in the container table, or -1.
+// The position (0-7) of a window in the container table, or 0 when it is
+// not there (as the container procedure takes it).
 int container_index(HWND window);
 
 }  // namespace kv::sketchup
