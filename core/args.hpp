@@ -29,6 +29,14 @@ bool is_small_integer(VALUE v);
 // truncated toward zero, out of range raises RangeError, non-numeric TypeError).
 std::int32_t arg_i32(VALUE v);
 
+// The low 32 bits of a 64-bit value, as a signed 32-bit value. Sums and
+// differences of 32-bit coordinates are computed in 64 bits and given to
+// Win32 through this: it is the value the same arithmetic gives in 32 bits
+// on Windows, where it wraps around instead of being undefined.
+inline std::int32_t low_i32(std::int64_t v) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
+}
+
 // Unsigned 32-bit argument: the same with Ruby's unsigned 32-bit conversion.
 std::uint32_t arg_u32(VALUE v);
 

@@ -15,7 +15,8 @@ bool texts_match(const WindowSearch& s, const WCHAR* window_text) {
 
 struct Enumeration {
     const WindowSearch* search;
-    HWND parent;  // for a child search without descendants; else null
+    bool direct_only;  // a child search without descendants: only children of parent
+    HWND parent;
     HWND found;
 };
 
@@ -23,7 +24,9 @@ struct Enumeration {
 // for lack of memory is no match.
 BOOL CALLBACK consider(HWND w, LPARAM param) try {
     auto* e = reinterpret_cast<Enumeration*>(param);
-    if (e->parent && GetAncestor(w, GA_PARENT) != e->parent) return TRUE;
+    // The null window (nil) is no window's parent: a top-level window's is
+    // the desktop window.
+    if (e->direct_only && GetAncestor(w, GA_PARENT) != e->parent) return TRUE;
     if (!window_matches(*e->search, w)) return TRUE;
     e->found = w;
     return FALSE;
@@ -53,13 +56,13 @@ bool window_matches(const WindowSearch& search, HWND window) {
 }
 
 HWND find_top_level_window(const WindowSearch& search) {
-    Enumeration e{&search, nullptr, nullptr};
+    Enumeration e{&search, false, nullptr, nullptr};
     EnumWindows(consider, reinterpret_cast<LPARAM>(&e));
     return e.found;
 }
 
 HWND find_child_window(const WindowSearch& search, HWND parent, bool include_descendants) {
-    Enumeration e{&search, include_descendants ? nullptr : parent, nullptr};
+    Enumeration e{&search, !include_descendants, parent, nullptr};
     EnumChildWindows(parent, consider, reinterpret_cast<LPARAM>(&e));
     return e.found;
 }

@@ -29,7 +29,7 @@ VALUE show_status_bar(int argc, VALUE* argv, VALUE) {
     const bool show = arg_flag(argv[0]);
     const bool refresh = refresh_arg(argc, argv, 1);
     HWND bar = catalogue.status_bar;
-    if (visible(bar) == show) return Qfalse;
+    if (!bar || visible(bar) == show) return Qfalse;  // Qt hosts have no status bar window
     const LONG_PTR style = GetWindowLongPtrW(bar, GWL_STYLE);
     SetWindowLongPtrW(bar, GWL_STYLE, show ? style | WS_VISIBLE : style & ~static_cast<LONG_PTR>(WS_VISIBLE));
     if (refresh) refresh_layout();
@@ -47,7 +47,7 @@ VALUE show_scenes_bar(int argc, VALUE* argv, VALUE) {
     const bool refresh = refresh_arg(argc, argv, 1);
     if (show && tab_count() == 0) return Qfalse;
     HWND bar = catalogue.scenes_bar;
-    if (visible(bar) == show) return Qfalse;
+    if (!bar || visible(bar) == show) return Qfalse;
     ShowWindow(bar, show ? SW_SHOWNOACTIVATE : SW_HIDE);
     if (refresh) refresh_layout();
     return Qtrue;
@@ -144,9 +144,10 @@ LONG width_of(const RECT& r) { return r.right - r.left; }
 LONG height_of(const RECT& r) { return r.bottom - r.top; }
 
 // Shows or hides one container and fits it; answers whether it changed,
-// in visibility or in size.
+// in visibility or in size. A slot that no pane fills changes nothing.
 bool container_step(int i, bool show, bool refresh) {
     HWND c = container(i);
+    if (!c) return false;
     if (visible(c) != show) {
         ShowWindow(c, show ? SW_SHOWNOACTIVATE : SW_HIDE);
         fit(i, show, refresh);

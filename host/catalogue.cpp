@@ -199,6 +199,7 @@ bool has_visible_child(HWND container) {
 }
 
 bool is_full_screen() {
+    if (!catalogue.main_window) return false;  // no frame, no full screen
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(catalogue.main_window, GWL_STYLE));
     return (style & WS_CAPTION) != WS_CAPTION;
 }

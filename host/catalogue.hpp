@@ -50,10 +50,12 @@ bool viewport_client_rect(RECT* out);
 // main window) has WS_VISIBLE.
 bool has_visible_child(HWND container);
 
-// True when the main window's style lacks a bit of WS_CAPTION.
+// True when the main window's style lacks a bit of WS_CAPTION; false
+// without a main window.
 bool is_full_screen();
 
-// The position (0-7) of a window in the container table, or -1.
+// The position (0-7) of a window in the container table, or 0 when it is
+// not there (as the container procedure takes it).
 int container_index(HWND window);
 
 }  // namespace kv::sketchup

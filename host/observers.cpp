@@ -307,7 +307,10 @@ VALUE remove_observer(VALUE, VALUE o) {
     for (long i = 0; i < RARRAY_LEN(removed); ++i) rb_hash_delete(observer_set.get(), RARRAY_AREF(removed, i));
     observer_count = static_cast<unsigned>(RARRAY_LEN(list));
     evaluate_interest();
-    notify_one(o, Event::deactivate, 0, nullptr);
+    // The observers that were registered hear it, not the object they were
+    // found equal to.
+    for (long i = 0; i < RARRAY_LEN(removed); ++i) notify_one(RARRAY_AREF(removed, i), Event::deactivate, 0, nullptr);
+    RB_GC_GUARD(removed);
     return Qtrue;
 }
 

@@ -406,13 +406,15 @@ LRESULT CALLBACK scene_tabs_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return result;
         }
         case TCM_SETCURSEL: {
-            // Reported once the control took the selection; one it refuses
-            // (an index outside the tabs) reports nothing.
+            // Reported once the control took the selection: the tab asked
+            // for, or no tab (-1) for a negative index, which the control
+            // takes as "select none". One it refuses (an index past the tabs)
+            // reports nothing.
             const LRESULT before = pass_on(next, h, TCM_GETCURSEL, 0, 0);
             const LRESULT result = pass_on(next, h, msg, wp, lp);
             const auto wanted = static_cast<LRESULT>(static_cast<int>(wp));
-            if (pass_on(next, h, TCM_GETCURSEL, 0, 0) == wanted && wanted >= 0)
-                page_event(Event::page_selected, before, wanted, false);
+            const LRESULT after = pass_on(next, h, TCM_GETCURSEL, 0, 0);
+            if (after == (wanted < 0 ? -1 : wanted)) page_event(Event::page_selected, before, after, false);
             return result;
         }
         default:
@@ -573,6 +575,9 @@ void start_integration() {
     interest = Interest{};
     HWND main = catalogue.main_window;
     if (main) state.window_state = initial_window_state(main);
+    // Attached as the frame is now: a frame without a Win32 menu bar (every
+    // Qt host) has nothing to detach.
+    state.menu_attached = main && GetMenu(main) != nullptr;
     clear_shortcut_table();
     reset_window_state();
     reset_secondary_windows();

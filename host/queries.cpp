@@ -21,7 +21,9 @@ namespace {
 
 VALUE get_module_handle(VALUE) { return handle_result(catalogue.instance); }
 VALUE get_process_id(VALUE) { return UINT2NUM(catalogue.process_id); }
-VALUE get_thread_id(VALUE) { return UINT2NUM(catalogue.ui_thread); }
+// Found with the host main window: without one there is no thread to name
+// (0 is no thread id), as there is no handle.
+VALUE get_thread_id(VALUE) { return catalogue.main_window ? UINT2NUM(catalogue.ui_thread) : Qnil; }
 VALUE get_main_window(VALUE) { return handle_result(catalogue.main_window); }
 VALUE get_menu_bar(VALUE) { return handle_result(catalogue.menu_bar); }
 VALUE get_viewport(VALUE) { return handle_result(find_viewport()); }

@@ -80,10 +80,17 @@ RECT screen_area(HWND h, int mode) {
 
 // Restore mode 0 comes back restored, 1 maximized, any other as the frame
 // was when it entered full screen. The placement keeps the change.
+//
+// A minimized frame is opened first, as Windows opens it (SW_RESTORE):
+// nothing else takes a window out of the iconic state. A style change
+// cannot clear WS_MINIMIZE, SetWindowPos leaves a minimized window where it
+// is parked, and a frame minimized in full screen, whose style says
+// maximized, would come back maximized from the placement given when it
+// leaves. Opened, it may be maximized: entering keeps that for the way back.
 bool switch_full_screen_to(bool state, int restore_mode, int screen_mode) {
     HWND h = main_window();
-    if (is_full_screen() == state) return false;
-    if (IsIconic(h)) ShowWindow(h, SW_SHOWNA);
+    if (!h || is_full_screen() == state) return false;
+    if (IsIconic(h)) ShowWindow(h, SW_RESTORE);
     BringWindowToTop(h);
     LONG_PTR style, ex_style;
     UINT flags;
@@ -136,8 +143,11 @@ VALUE switch_full_screen(int argc, VALUE* argv, VALUE) {
 
 VALUE is_full_screen_p(VALUE) { return is_full_screen() ? Qtrue : Qfalse; }
 
+// Without a host main window nothing is there to act on: the state
+// changes answer false, and the queries false.
 VALUE maximize(VALUE) {
     HWND h = main_window();
+    if (!h) return Qfalse;
     if (is_full_screen()) {
         switch_full_screen_to(false, 1, 1);
         return Qtrue;
@@ -151,7 +161,7 @@ VALUE is_maximized_p(VALUE) { return !is_full_screen() && zoomed(main_window()) 
 
 VALUE minimize(VALUE) {
     HWND h = main_window();
-    if (iconic(h)) return Qfalse;
+    if (!h || iconic(h)) return Qfalse;
     ShowWindow(h, SW_MINIMIZE);
     return Qtrue;
 }
@@ -162,7 +172,7 @@ VALUE is_minimized_p(VALUE) { return iconic(main_window()) ? Qtrue : Qfalse; }
 // counts as acted on.
 VALUE restore(VALUE) {
     HWND h = main_window();
-    if (iconic(h)) return Qfalse;
+    if (!h || iconic(h)) return Qfalse;
     if (is_full_screen())
         switch_full_screen_to(false, 0, 1);
     else
@@ -172,21 +182,28 @@ VALUE restore(VALUE) {
 
 VALUE is_restored_p(VALUE) {
     HWND h = main_window();
-    return !is_full_screen() && !zoomed(h) && !iconic(h) ? Qtrue : Qfalse;
+    return h && !is_full_screen() && !zoomed(h) && !iconic(h) ? Qtrue : Qfalse;
 }
 
 VALUE activate(VALUE) { return bool_result(BringWindowToTop(main_window())); }
 
+// The bar counts as set while the frame holds the host's own menu bar; a
+// host without one (Qt hosts have no Win32 menu bar) never has it set, and
+// there is nothing to attach or detach.
+bool menu_bar_set() {
+    HWND h = main_window();
+    return h && catalogue.menu_bar && GetMenu(h) == catalogue.menu_bar;
+}
+
 // The host's own menu bar is only unlinked, never destroyed; the main window
 // procedure links it again when the frame closes.
 VALUE set_menu_bar(VALUE, VALUE state) {
-    HWND h = main_window();
     const bool attach = arg_flag(state);
-    if ((GetMenu(h) == catalogue.menu_bar) == attach) return Qfalse;
-    return bool_result(SetMenu(h, attach ? catalogue.menu_bar : nullptr));
+    if (!main_window() || !catalogue.menu_bar || menu_bar_set() == attach) return Qfalse;
+    return bool_result(SetMenu(main_window(), attach ? catalogue.menu_bar : nullptr));
 }
 
-VALUE is_menu_bar_set_p(VALUE) { return GetMenu(main_window()) == catalogue.menu_bar ? Qtrue : Qfalse; }
+VALUE is_menu_bar_set_p(VALUE) { return menu_bar_set() ? Qtrue : Qfalse; }
 
 bool has_border(HWND viewport) { return (GetWindowLongPtrW(viewport, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0; }
 
@@ -194,7 +211,7 @@ bool has_border(HWND viewport) { return (GetWindowLongPtrW(viewport, GWL_EXSTYLE
 VALUE set_viewport_border(VALUE, VALUE state) {
     const bool border = arg_flag(state);
     HWND v = find_viewport();
-    if (has_border(v) == border) return Qfalse;
+    if (!v || has_border(v) == border) return Qfalse;
     LockWindowUpdate(v);
     const LONG_PTR ex_style = GetWindowLongPtrW(v, GWL_EXSTYLE);
     SetWindowLongPtrW(v, GWL_EXSTYLE,

@@ -26,9 +26,17 @@ Placement place_sound(const Vector3& point, const Vector3& eye, const Vector3& x
     Placement p;
     p.volume = static_cast<std::uint8_t>(static_cast<int>((1.0 - d) * 127.0 + 0.5) & 0xFF);
 
-    const double across = local.x * local.x + local.y * local.y;
+    // A point on the forward line lies at sideways 0, but the inverse of a
+    // frame that is not aligned with the axes leaves a rounding residue
+    // there, a few units in the last place of the coordinates involved; the
+    // pan, truncated, drops to 63 for the smallest negative one. A sideways
+    // offset within that residue counts as none.
+    double sideways = local.y;
+    const double residue = 1e-12 * (length(point) + length(eye) + length(local));
+    if (std::fabs(sideways) <= residue) sideways = 0.0;
+    const double across = local.x * local.x + sideways * sideways;
     double ratio = 0.0;
-    if (across > 1e-12 && std::isfinite(across)) ratio = clamp(local.y / std::sqrt(across), -1.0, 1.0);
+    if (across > 1e-12 && std::isfinite(across)) ratio = clamp(sideways / std::sqrt(across), -1.0, 1.0);
     if (std::isnan(ratio)) ratio = 0.0;
     p.pan = static_cast<std::uint8_t>(static_cast<int>(ratio * 63.5 + 63.5 + 0.5) & 0xFF);
     return p;

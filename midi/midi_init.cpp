@@ -60,9 +60,12 @@ VALUE get_device_handle(VALUE) { return handle_result(g_device); }
 
 VALUE reset(VALUE) { return midiOutReset(g_device) == MMSYSERR_NOERROR ? Qtrue : Qfalse; }
 
+// winmm takes a device id where the volume functions expect a handle, so
+// the null handle would read and set device 0: without an open device they
+// answer nil and false.
 VALUE get_volume(VALUE) {
     DWORD volume = 0;
-    if (midiOutGetVolume(g_device, &volume) != MMSYSERR_NOERROR) return Qnil;
+    if (!g_device || midiOutGetVolume(g_device, &volume) != MMSYSERR_NOERROR) return Qnil;
     return rb_assoc_new(DBL2NUM((volume & 0xFFFF) / 65535.0), DBL2NUM((volume >> 16) / 65535.0));
 }
 
@@ -71,7 +74,7 @@ VALUE set_volume(int argc, VALUE* argv, VALUE) {
     const std::uint16_t left = volume_word(real_arg(argv[0]));
     const std::uint16_t right = argc > 1 ? volume_word(real_arg(argv[1])) : left;
     const DWORD volume = static_cast<DWORD>(right) << 16 | left;
-    return midiOutSetVolume(g_device, volume) == MMSYSERR_NOERROR ? Qtrue : Qfalse;
+    return g_device && midiOutSetVolume(g_device, volume) == MMSYSERR_NOERROR ? Qtrue : Qfalse;
 }
 
 // ---- Messages -----------------------------------------------------------------------

@@ -9,6 +9,8 @@
 //                                  blocks of changing colours (block_color)
 //   block_color(x, y, size) -> the colour paint_blocks gives pixel (x, y)
 //   decode_jpeg(path) -> [width, height, "RGBRGB..."] or nil when unreadable
+//   gdi_objects -> the GDI objects this process holds (GetGuiResources;
+//                  0 where the system does not count them, as under Wine)
 #include <string>
 
 #include "core/define.hpp"
@@ -117,10 +119,13 @@ VALUE decode_jpeg(VALUE, VALUE path) {
     return rb_ary_new_from_args(3, INT2NUM(width), INT2NUM(height), pixels);
 }
 
+VALUE gdi_objects(VALUE) { return UINT2NUM(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)); }
+
 const Function kFunctions[] = {
     fn<0>("start_gdiplus", start_gdiplus),   fn<0>("stop_gdiplus", stop_gdiplus),
     fn<3>("paint", paint),                   fn<2>("paint_blocks", paint_blocks),
     fn<3>("block_color", block_color),       fn<1>("decode_jpeg", decode_jpeg),
+    fn<0>("gdi_objects", gdi_objects),
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 //   capture, set_capture(h) -> previous, release_capture,
 //   create_caret(h, width, height), set_caret_pos(x, y), destroy_caret,
 //   focus, set_focus(h) -> previous,
+//   set_conversion_mode(mode) -> true/false   the conversion mode (IME_CMODE_)
+//                               of the focused window's input-method context
 //   windows_version -> [major, minor], set_windows_version(major, minor),
 //   set_adapters([[description, [bytes]], ...]), use_machine_adapters,
 //   set_next_timer_id(id)
@@ -118,7 +120,22 @@ VALUE set_next_timer_id(VALUE, VALUE id) {
     return system_set_next_timer_id(u32_arg(id)) ? Qtrue : Qfalse;
 }
 
+// As the user switches the input method to native input, or back: the
+// context of the window that has the focus gets the conversion mode.
+VALUE set_conversion_mode(VALUE, VALUE mode) {
+    const DWORD conversion = u32_arg(mode);
+    HWND h = GetFocus();
+    HIMC context = h ? ImmGetContext(h) : nullptr;
+    if (!context) return Qfalse;
+    DWORD old_conversion = 0, sentence = 0;
+    const bool done =
+        ImmGetConversionStatus(context, &old_conversion, &sentence) && ImmSetConversionStatus(context, conversion, sentence);
+    ImmReleaseContext(h, context);
+    return done ? Qtrue : Qfalse;
+}
+
 const Function kFunctions[] = {
+    fn<1>("set_conversion_mode", set_conversion_mode),
     fn<0>("cursor_pos", cursor_pos),
     fn<0>("clip_rect", clip_rect),
     fn<0>("cursor_showing?", cursor_showing),

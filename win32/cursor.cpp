@@ -16,29 +16,30 @@ using sketchup::catalogue;
 
 constexpr std::int32_t kViewportMode = 2;
 
-// The viewport's client area in screen coordinates; all zeros without a viewport.
-RECT viewport_rect() {
-    RECT r{0, 0, 0, 0};
-    if (!sketchup::viewport_client_rect(&r)) r = RECT{0, 0, 0, 0};
-    return r;
-}
-
 bool viewport_mode(int argc, const VALUE* argv, int at) { return argc > at && arg_i32(argv[at]) == kViewportMode; }
 
 VALUE rect_value(const RECT& r) {
     return rb_ary_new_from_args(4, INT2NUM(r.left), INT2NUM(r.top), INT2NUM(r.right), INT2NUM(r.bottom));
 }
 
+// A coordinate moved by a viewport edge, computed in 64 bits and wrapped to
+// 32 as on Windows (an edge near the end of the 32-bit range plus the
+// viewport's edge does not fit).
+LONG plus(LONG a, LONG b) { return low_i32(static_cast<std::int64_t>(a) + b); }
+LONG minus(LONG a, LONG b) { return low_i32(static_cast<std::int64_t>(a) - b); }
+
+// In viewport coordinates (mode 2) every function needs the viewport's
+// client area, computed afresh; without a viewport it answers false or nil
+// and leaves the cursor alone.
+
 VALUE get_pos(int argc, VALUE* argv, VALUE) {
     check_argc(argc, 0, 1);
     const bool relative = viewport_mode(argc, argv, 0);
+    RECT v{0, 0, 0, 0};
+    if (relative && !sketchup::viewport_client_rect(&v)) return Qnil;
     POINT p{0, 0};
     GetCursorPos(&p);
-    if (relative) {
-        const RECT v = viewport_rect();
-        p.x -= v.left;
-        p.y -= v.top;
-    }
+    if (relative) p = POINT{minus(p.x, v.left), minus(p.y, v.top)};
     return rb_ary_new_from_args(2, INT2NUM(p.x), INT2NUM(p.y));
 }
 
@@ -47,9 +48,10 @@ VALUE set_pos(int argc, VALUE* argv, VALUE) {
     int x = arg_i32(argv[0]);
     int y = arg_i32(argv[1]);
     if (viewport_mode(argc, argv, 2)) {
-        const RECT v = viewport_rect();
-        x += v.left;
-        y += v.top;
+        RECT v{0, 0, 0, 0};
+        if (!sketchup::viewport_client_rect(&v)) return Qfalse;
+        x = plus(x, v.left);
+        y = plus(y, v.top);
     }
     return SetCursorPos(x, y) ? Qtrue : Qfalse;
 }
@@ -57,12 +59,11 @@ VALUE set_pos(int argc, VALUE* argv, VALUE) {
 VALUE get_clip_rect(int argc, VALUE* argv, VALUE) {
     check_argc(argc, 0, 1);
     const bool relative = viewport_mode(argc, argv, 0);
+    RECT v{0, 0, 0, 0};
+    if (relative && !sketchup::viewport_client_rect(&v)) return Qnil;
     RECT r{0, 0, 0, 0};
     GetClipCursor(&r);
-    if (relative) {
-        const RECT v = viewport_rect();
-        r = RECT{r.left - v.left, r.top - v.top, r.right - v.right, r.bottom - v.bottom};
-    }
+    if (relative) r = RECT{minus(r.left, v.left), minus(r.top, v.top), minus(r.right, v.right), minus(r.bottom, v.bottom)};
     return rect_value(r);
 }
 
@@ -70,8 +71,9 @@ VALUE set_clip_rect(int argc, VALUE* argv, VALUE) {
     check_argc(argc, 4, 5);
     RECT r{arg_i32(argv[0]), arg_i32(argv[1]), arg_i32(argv[2]), arg_i32(argv[3])};
     if (viewport_mode(argc, argv, 4)) {
-        const RECT v = viewport_rect();
-        r = RECT{r.left + v.left, r.top + v.top, r.right + v.right, r.bottom + v.bottom};
+        RECT v{0, 0, 0, 0};
+        if (!sketchup::viewport_client_rect(&v)) return Qfalse;
+        r = RECT{plus(r.left, v.left), plus(r.top, v.top), plus(r.right, v.right), plus(r.bottom, v.bottom)};
     }
     return ClipCursor(&r) ? Qtrue : Qfalse;
 }

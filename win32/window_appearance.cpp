@@ -49,8 +49,9 @@ VALUE set_layered_attributes(VALUE, VALUE w, VALUE key, VALUE alpha, VALUE flags
 std::unordered_set<HBRUSH> g_brushes;
 
 // The window's class paints its background in the colour from now on, and
-// the client area is filled with it at once. The third argument is accepted
-// and changes nothing.
+// the client area is filled with it at once; a class that refuses the brush
+// (another process's) keeps its own and nothing is painted. The third
+// argument is accepted and changes nothing.
 VALUE set_background_color(int argc, VALUE* argv, VALUE) {
     check_argc(argc, 2, 3);
     const HWND h = window_arg(argv[0]);
@@ -67,7 +68,17 @@ VALUE set_background_color(int argc, VALUE* argv, VALUE) {
         DeleteObject(brush);
         rb_raise(rb_eNoMemError, "failed to allocate memory");
     }
+    // 0 is also the answer for a class that had no brush: the last error
+    // tells a refusal (the class of another process's window) apart.
+    SetLastError(0);
     const auto before = reinterpret_cast<HBRUSH>(SetClassLongPtrW(h, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush)));
+    if (!before && GetLastError() != 0) {
+        // Refused: nothing keeps the new brush, and the window keeps its
+        // own background.
+        g_brushes.erase(brush);
+        DeleteObject(brush);
+        return Qnil;
+    }
     if (before && before != brush && g_brushes.erase(before)) DeleteObject(before);
     if (HDC dc = GetDC(h)) {
         RECT r{0, 0, 0, 0};

@@ -19,7 +19,8 @@ enum class Filter { All, Process, Thread };
 struct WindowList {
     Filter filter = Filter::All;
     DWORD id = 0;            // the process or thread
-    HWND parent = nullptr;   // child lists without descendants: the direct parent
+    bool direct_only = false;  // child lists without descendants: only children of parent
+    HWND parent = nullptr;
     bool complete = true;    // false when the list could not grow
     std::vector<HWND> windows;
 };
@@ -27,7 +28,8 @@ struct WindowList {
 // Runs inside the enumeration: no Ruby, and no exception leaves it.
 BOOL CALLBACK collect(HWND w, LPARAM param) {
     auto* list = reinterpret_cast<WindowList*>(param);
-    if (list->parent && GetAncestor(w, GA_PARENT) != list->parent) return TRUE;
+    // The null window (nil) is no window's parent.
+    if (list->direct_only && GetAncestor(w, GA_PARENT) != list->parent) return TRUE;
     if (list->filter != Filter::All) {
         DWORD pid = 0;
         const DWORD tid = GetWindowThreadProcessId(w, &pid);
@@ -51,7 +53,8 @@ VALUE list_windows(Filter filter, DWORD id, bool children, HWND parent, bool des
         WindowList list;
         list.filter = filter;
         list.id = id;
-        list.parent = children && !descendants ? parent : nullptr;
+        list.direct_only = children && !descendants;
+        list.parent = parent;
         if (children)
             EnumChildWindows(parent, collect, reinterpret_cast<LPARAM>(&list));
         else

@@ -92,15 +92,16 @@ VALUE get_placement(VALUE, VALUE w) {
                                 point_value(p.ptMaxPosition.x, p.ptMaxPosition.y), rect_value(p.rcNormalPosition));
 }
 
+// The three Arrays are checked before any number is converted.
 VALUE set_placement(VALUE, VALUE w, VALUE flags, VALUE show_command, VALUE min_pt, VALUE max_pt, VALUE rect) {
     const HWND h = window_arg(w);
+    check_array(min_pt, "Expected an array for the 'min_pt' parameter!");
+    check_array(max_pt, "Expected an array for the 'max_pt' parameter!");
+    check_array(rect, "Expected an array for the 'rect' parameter!");
     WINDOWPLACEMENT p{};
     p.length = sizeof p;
     p.flags = arg_u32(flags);
     p.showCmd = arg_u32(show_command);
-    check_array(min_pt, "Expected an array for the 'min_pt' parameter!");
-    check_array(max_pt, "Expected an array for the 'max_pt' parameter!");
-    check_array(rect, "Expected an array for the 'rect' parameter!");
     p.ptMinPosition = point_arg(min_pt);
     p.ptMaxPosition = point_arg(max_pt);
     p.rcNormalPosition = rect_arg(rect);
@@ -137,7 +138,11 @@ VALUE set_rect(int argc, VALUE* argv, VALUE) {
     const HWND h = window_arg(argv[0]);
     const int left = arg_i32(argv[1]), top = arg_i32(argv[2]), right = arg_i32(argv[3]), bottom = arg_i32(argv[4]);
     const bool activate = argc < 6 || arg_flag(argv[5]);
-    return bool_result(SetWindowPos(h, nullptr, left, top, right - left, bottom - top, place_flags(activate, 0)));
+    // The size in 64 bits, wrapped to 32 as Windows computes it: a rectangle
+    // wider than the 32-bit range gives Win32 the negative size it takes as 0.
+    const int cx = low_i32(static_cast<std::int64_t>(right) - left);
+    const int cy = low_i32(static_cast<std::int64_t>(bottom) - top);
+    return bool_result(SetWindowPos(h, nullptr, left, top, cx, cy, place_flags(activate, 0)));
 }
 
 VALUE set_origin(int argc, VALUE* argv, VALUE) {

@@ -45,11 +45,17 @@ VALUE get_keyboard_focus(VALUE) { return handle_result(GetFocus()); }
 VALUE set_keyboard_focus(VALUE, VALUE w) { return handle_result(SetFocus(window_arg(w))); }
 VALUE get_capture_window(VALUE) { return handle_result(GetCapture()); }
 
-// The caret's position is in its window's client coordinates; it is looked
-// up as a screen point as it stands.
+// The window under the caret. The caret's position is in the client
+// coordinates of the caret's own window (which the thread's input state
+// names), so it is taken to the screen first; without a caret there is no
+// window to answer.
 VALUE get_caret_window(VALUE) {
     POINT p{0, 0};
-    GetCaretPos(&p);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    // GetCaretPos answers a point also when the thread has no caret.
+    if (!GetCaretPos(&p) || !GetGUIThreadInfo(GetCurrentThreadId(), &info) || !info.hwndCaret) return Qnil;
+    if (!ClientToScreen(info.hwndCaret, &p)) return Qnil;
     return handle_result(WindowFromPoint(p));
 }
 
@@ -63,20 +69,18 @@ VALUE show(VALUE, VALUE w, VALUE command) {
 }
 
 #if !KAVRO_REDUCED
-VALUE maximize(VALUE, VALUE w) {
-    ShowWindow(window_arg(w), SW_SHOWMAXIMIZED);
+// ShowWindow answers whether the window was visible, not whether it acted:
+// any window counts as acted on, the null window (nil) as not.
+VALUE show_in_state(VALUE w, int command) {
+    const HWND h = window_arg(w);
+    if (!h) return Qfalse;
+    ShowWindow(h, command);
     return Qtrue;
 }
 
-VALUE minimize(VALUE, VALUE w) {
-    ShowWindow(window_arg(w), SW_MINIMIZE);
-    return Qtrue;
-}
-
-VALUE restore(VALUE, VALUE w) {
-    ShowWindow(window_arg(w), SW_RESTORE);
-    return Qtrue;
-}
+VALUE maximize(VALUE, VALUE w) { return show_in_state(w, SW_SHOWMAXIMIZED); }
+VALUE minimize(VALUE, VALUE w) { return show_in_state(w, SW_MINIMIZE); }
+VALUE restore(VALUE, VALUE w) { return show_in_state(w, SW_RESTORE); }
 #endif
 
 VALUE enable_input(VALUE, VALUE w, VALUE state) {
@@ -86,8 +90,10 @@ VALUE enable_input(VALUE, VALUE w, VALUE state) {
 
 VALUE lock_update(VALUE, VALUE w) { return bool_result(LockWindowUpdate(window_arg(w))); }
 
+// A request sent to no window (nil) returns 0 as well; it closed nothing.
 VALUE close(VALUE, VALUE w) {
-    return SendMessageW(window_arg(w), WM_SYSCOMMAND, SC_CLOSE, 0) == 0 ? Qtrue : Qfalse;
+    const HWND h = window_arg(w);
+    return h && SendMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0) == 0 ? Qtrue : Qfalse;
 }
 
 // The window lays itself out again, as the host main window does after a

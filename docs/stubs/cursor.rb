@@ -4,23 +4,27 @@ module KAVRO
   #
   # +mode+, the optional last argument of the position and clip functions
   # (signed 32-bit): 2 for coordinates relative to the viewport's client
-  # area, anything else (the default 1) for screen coordinates.
+  # area, anything else (the default 1) for screen coordinates. Without a
+  # viewport, mode 2 answers +nil+ or +false+ and leaves the cursor alone. A
+  # coordinate plus the viewport's that leaves the 32-bit range wraps around,
+  # as it does on Windows.
   module Cursor
     # The cursor's position.
     # @param mode [Integer] 2 viewport-relative, else screen
-    # @return [Array(Integer, Integer)] x, y
+    # @return [Array(Integer, Integer), nil] x, y; +nil+ in mode 2 without a viewport
     def self.get_pos(mode = 1); end
 
     # Moves the cursor.
     # @param x [Integer] signed 32-bit
     # @param y [Integer] signed 32-bit
     # @param mode [Integer] 2 viewport-relative, else screen
-    # @return [Boolean] +true+ on success
+    # @return [Boolean] +true+ on success; +false+ in mode 2 without a viewport
     def self.set_pos(x, y, mode = 1); end
 
     # The rectangle the cursor is confined to (the whole screen when it is free).
     # @param mode [Integer] 2 viewport-relative, else screen
-    # @return [Array(Integer, Integer, Integer, Integer)] left, top, right, bottom
+    # @return [Array(Integer, Integer, Integer, Integer), nil] left, top, right, bottom; +nil+ in
+    #   mode 2 without a viewport
     def self.get_clip_rect(mode = 1); end
 
     # Confines the cursor to a rectangle.
@@ -29,7 +33,7 @@ module KAVRO
     # @param right [Integer] signed 32-bit
     # @param bottom [Integer] signed 32-bit
     # @param mode [Integer] 2 viewport-relative (each edge added to the viewport's), else screen
-    # @return [Boolean] +true+ on success
+    # @return [Boolean] +true+ on success; +false+ in mode 2 without a viewport
     def self.set_clip_rect(left, top, right, bottom, mode = 1); end
 
     # Confines the cursor to the host main window.

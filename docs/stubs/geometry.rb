@@ -226,7 +226,8 @@ module KAVRO
     # A hit is the host's ray-test answer unchanged: [point, path], the path
     # the containers from the outside in, then the entity hit. The walk asks
     # the host again from each hit onward; it ends when the host answers a
-    # hit that is not beyond the start of the ray. Hidden geometry is hit
+    # hit that is not beyond the start of the ray, and after 100,000 hits
+    # whatever the host answers. Hidden geometry is hit
     # only when +include_hidden+ is exactly +true+.
 
     # The first hit whose path contains one of the entities.

@@ -30,13 +30,14 @@ module KAVRO
     def self.reset; end
 
     # The device's volume.
-    # @return [Array(Float, Float), nil] left and right, each 0.0 to 1.0; +nil+ when it cannot be read
+    # @return [Array(Float, Float), nil] left and right, each 0.0 to 1.0; +nil+ when it cannot be
+    #   read, and without an open device
     def self.get_volume; end
 
     # Sets the device's volume.
     # @param left [Numeric] 0.0 to 1.0 (converted with +to_f+; at or below 0, or NaN, is silence)
     # @param right [Numeric] 0.0 to 1.0; the left volume when not given
-    # @return [Boolean] +true+ on success
+    # @return [Boolean] +true+ on success; +false+ without an open device
     def self.set_volume(left, right = left); end
 
     # Sends a short message of one to three bytes as they are.

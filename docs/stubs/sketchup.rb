@@ -15,8 +15,8 @@ module KAVRO
     #   (Integers, Symbols, +nil+, booleans, Floats, Strings, Arrays, Hashes, objects of extension classes)
     def self.add_observer(observer); end
 
-    # Removes an observer (every registered one equal to it, by +==+). It gets
-    # +swo_deactivate+.
+    # Removes an observer (every registered one equal to it, by +==+). Each
+    # observer removed gets +swo_deactivate+.
     # @param observer [Object]
     # @return [Boolean] +true+ when removed, +false+ when none equal was registered
     def self.remove_observer(observer); end
@@ -29,8 +29,8 @@ module KAVRO
     # @return [Integer]
     def self.get_process_id; end
 
-    # The id of the host's user-interface thread (0 without a host main window).
-    # @return [Integer]
+    # The id of the host's user-interface thread.
+    # @return [Integer, nil] +nil+ without a host main window
     def self.get_thread_id; end
 
     # The host main window.

@@ -8,18 +8,20 @@ module KAVRO
     #   was when full screen was entered
     # @param screen_mode [Integer] 32-bit; the screen area the frame is given: 1 the window's monitor,
     #   2 the box around all monitors, anything else the primary screen
-    # @return [Boolean] +true+ when it acted, +false+ when the window was in that state already.
-    #   Without a host main window the window counts as in full screen: entering answers +false+,
-    #   leaving +true+ with nothing changed.
+    # A minimized main window is opened first (as Windows opens it, so maximized
+    # when it was minimized from maximized).
+    # @return [Boolean] +true+ when it acted, +false+ when the window was in that state already
+    #   (always without a host main window)
     def self.switch_full_screen(state, restore_mode = 2, screen_mode = 1); end
 
     # Whether the main window is in full screen (its frame has no caption).
-    # @return [Boolean] +true+ also without a host main window
+    # @return [Boolean] +false+ without a host main window
     def self.is_full_screen?; end
 
-    # Maximizes the main window (from full screen: leaves it, maximized).
-    # @return [Boolean] +false+ when it was maximized already, else +true+ (also without a host
-    #   main window, where nothing changes)
+    # Maximizes the main window (from full screen: leaves it, maximized, also
+    # when it was minimized there).
+    # @return [Boolean] +false+ when it was maximized already or without a host main window, else
+    #   +true+
     def self.maximize; end
 
     # Whether the main window is maximized (and not in full screen).
@@ -27,8 +29,8 @@ module KAVRO
     def self.is_maximized?; end
 
     # Minimizes the main window (also from full screen).
-    # @return [Boolean] +false+ when it was minimized already, else +true+ (also without a host main
-    #   window, where nothing changes)
+    # @return [Boolean] +false+ when it was minimized already or without a host main window, else
+    #   +true+
     def self.minimize; end
 
     # Whether the main window is minimized.
@@ -37,13 +39,13 @@ module KAVRO
 
     # Restores the main window (from full screen: leaves it, normal). A
     # minimized window stays minimized.
-    # @return [Boolean] +false+ for a minimized window, else +true+ (a window restored already and
-    #   no host main window included)
+    # @return [Boolean] +false+ for a minimized window and without a host main window, else +true+
+    #   (a window restored already included)
     def self.restore; end
 
     # Whether the main window is neither maximized, minimized nor in full
     # screen.
-    # @return [Boolean]
+    # @return [Boolean] +false+ without a host main window
     def self.is_restored?; end
 
     # Brings the main window to the top.
@@ -54,19 +56,20 @@ module KAVRO
     # host's keyboard shortcuts keep working. Observers get
     # +swo_on_menu_bar_changed+.
     # @param state [Boolean] attached unless +nil+ or +false+
-    # @return [Boolean] +true+ when it changed; +false+ when it was so already or the change failed
-    #   (always without a host main window)
+    # @return [Boolean] +true+ when it changed; +false+ when it was so already or the change failed,
+    #   and always when the host has no menu bar (Qt hosts) or there is no host main window
     def self.set_menu_bar(state); end
 
     # Whether the host's menu bar is attached.
-    # @return [Boolean] +true+ also without a host main window
+    # @return [Boolean] +false+ when the host has no menu bar (Qt hosts) or there is no host main
+    #   window
     def self.is_menu_bar_set?; end
 
     # Shows or hides the viewport's border. Observers get
     # +swo_on_viewport_border_changed+.
     # @param state [Boolean] shown unless +nil+ or +false+
-    # @return [Boolean] +true+ when it changed, +false+ when it was so already. Without a viewport
-    #   there is no border: +false+ for hiding it, +true+ for showing it, with nothing changed.
+    # @return [Boolean] +true+ when it changed, +false+ when it was so already or there is no
+    #   viewport
     def self.set_viewport_border(state); end
 
     # Whether the viewport has its border.
@@ -77,8 +80,8 @@ module KAVRO
     # +swo_on_status_bar_visibility_changed+.
     # @param state [Boolean] shown unless +nil+ or +false+
     # @param refresh [Boolean] whether the main window's layout is refreshed after a change
-    # @return [Boolean] +true+ when it changed, +false+ when it was so already. Without a status bar
-    #   (Qt hosts, or no host main window) showing answers +true+ with nothing changed.
+    # @return [Boolean] +true+ when it changed, +false+ when it was so already or there is no status
+    #   bar (Qt hosts, or no host main window)
     def self.show_status_bar(state, refresh = true); end
 
     # Whether the status bar is visible.
@@ -121,7 +124,8 @@ module KAVRO
     #   (below 1 acts as 1, above 6 as 6)
     # @param state [Boolean] shown unless +nil+ or +false+
     # @param refresh [Boolean] whether the main window's layout is refreshed after a change
-    # @return [Boolean] +true+ when any container changed in visibility or size
+    # @return [Boolean] +true+ when any container changed in visibility or size; a container the
+    #   host does not have never changes
     def self.show_toolbar_container(bar, state, refresh = true); end
 
     # Whether toolbar containers are visible.

@@ -101,8 +101,9 @@ module KAVRO
     # @return [Integer, nil]
     def self.get_capture_window(); end
 
-    # The window under the caret position.
-    # @return [Integer, nil]
+    # The window under the caret of the calling thread (the caret's position
+    # taken from its window's client area to the screen).
+    # @return [Integer, nil] +nil+ when the thread has no caret
     def self.get_caret_window(); end
 
     # @!endgroup
@@ -123,19 +124,19 @@ module KAVRO
 
     # Maximizes a window. Not in the reduced variant (kavrolib27_win64).
     # @param window [Integer, nil] a window
-    # @return [true]
+    # @return [Boolean] +true+ for a window, +false+ for +nil+ (no window)
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.maximize(window); end
 
     # Minimizes a window. Not in the reduced variant (kavrolib27_win64).
     # @param window [Integer, nil] a window
-    # @return [true]
+    # @return [Boolean] +true+ for a window, +false+ for +nil+ (no window)
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.minimize(window); end
 
     # Restores a window. Not in the reduced variant (kavrolib27_win64).
     # @param window [Integer, nil] a window
-    # @return [true]
+    # @return [Boolean] +true+ for a window, +false+ for +nil+ (no window)
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.restore(window); end
 
@@ -154,7 +155,7 @@ module KAVRO
 
     # Asks a window to close, as its close button does.
     # @param window [Integer, nil] a window
-    # @return [Boolean] +true+ when the request was taken
+    # @return [Boolean] +true+ when the request was taken; +false+ for +nil+ (no window)
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.close(window); end
 
@@ -331,7 +332,8 @@ module KAVRO
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.get_placement(window); end
 
-    # Sets a window's placement.
+    # Sets a window's placement. The three Arrays are checked before any
+    # number is read.
     # @param window [Integer, nil] a window
     # @param flags [Integer] unsigned 32-bit
     # @param show_command [Integer] unsigned 32-bit
@@ -375,7 +377,8 @@ module KAVRO
     # @param right [Integer] signed 32-bit
     # @param bottom [Integer] signed 32-bit
     # @param activate [Boolean] whether the window is activated
-    # @return [Boolean] +true+ on success
+    # @return [Boolean] +true+ on success. A width or height beyond the 32-bit range wraps around,
+    #   as on Windows.
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.set_rect(window, left, top, right, bottom, activate = true); end
 
@@ -493,6 +496,8 @@ module KAVRO
     def self.set_layered_attributes(window, key_color, alpha, flags); end
 
     # Sets the background brush of a window's class and redraws the window.
+    # A class Windows does not let change (another process's window) keeps
+    # its own brush.
     # @param window [Integer, nil] a window
     # @param color [Sketchup::Color, Array, String, Integer] the colour
     # @param unused [Object] accepted and ignored
@@ -527,7 +532,8 @@ module KAVRO
     # @return [Array<Integer>]
     def self.get_thread_windows(thread_id, unused = nil); end
 
-    # The child windows of a window.
+    # The child windows of a window. +nil+, the null window, has no direct
+    # children; with descendants it takes what the system enumerates for it.
     # @param parent [Integer, nil] a window
     # @param include_descendants [Boolean] the whole tree below the parent (else its direct children)
     # @param unused [Object] accepted and ignored
@@ -549,7 +555,7 @@ module KAVRO
     # @return [Integer, nil]
     def self.find_window_by_class_name(text, full_match = true, case_sensitive = true); end
 
-    # The first child window with a caption.
+    # The first child window with a caption (as get_child_windows finds them).
     # @param parent [Integer, nil] a window
     # @param text [String] the caption
     # @param include_descendants [Boolean] the whole tree below the parent
@@ -559,7 +565,7 @@ module KAVRO
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.find_child_window_by_caption(parent, text, include_descendants = false, full_match = true, case_sensitive = true); end
 
-    # The first child window with a class name.
+    # The first child window with a class name (as get_child_windows finds them).
     # @param parent [Integer, nil] a window
     # @param text [String] the class name
     # @param include_descendants [Boolean] the whole tree below the parent

@@ -15,10 +15,9 @@ struct Caret {
 
 const char kCaretTag = 0;  // the key of a thread's caret among its records
 
-// The calling thread's caret, or nullptr; a caret whose window is gone is
-// dropped with it (lock held).
-Caret* thread_caret() {
-    ThreadRec& t = current_thread();
+// A thread's caret, or nullptr; a caret whose window is gone is dropped
+// with it (lock held).
+Caret* caret_of(ThreadRec& t) {
     auto it = t.ext.find(&kCaretTag);
     if (it == t.ext.end()) return nullptr;
     auto* caret = static_cast<Caret*>(it->second.get());
@@ -28,6 +27,8 @@ Caret* thread_caret() {
     }
     return caret;
 }
+
+Caret* thread_caret() { return caret_of(current_thread()); }
 
 }  // namespace
 
@@ -73,6 +74,31 @@ extern "C" BOOL GetCaretPos(LPPOINT point) {
         Lock lk(st().m);
         const Caret* caret = thread_caret();
         *point = caret ? caret->pos : POINT{0, 0};
+        return TRUE;
+    });
+}
+
+extern "C" BOOL GetGUIThreadInfo(DWORD threadId, LPGUITHREADINFO info) {
+    return entry(FALSE, [&]() -> BOOL {
+        if (!info || info->cbSize != sizeof(GUITHREADINFO)) {
+            set_error(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        Lock lk(st().m);
+        ThreadRec* t = threadId == 0 ? &current_thread() : find_thread(threadId);
+        if (!t) {
+            set_error(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        *info = GUITHREADINFO{};
+        info->cbSize = sizeof(GUITHREADINFO);
+        info->hwndActive = t->input.active;
+        info->hwndFocus = t->input.focus;
+        info->hwndCapture = t->input.capture;
+        if (const Caret* caret = caret_of(*t)) {
+            info->hwndCaret = caret->hwnd;
+            info->rcCaret = RECT{caret->pos.x, caret->pos.y, caret->pos.x + caret->size.cx, caret->pos.y + caret->size.cy};
+        }
         return TRUE;
     });
 }

@@ -123,6 +123,12 @@ bool class_long(HWND hwnd, int index, size_t bytes, bool set, LONG_PTR value, UL
         set_error(ERROR_INVALID_INDEX);
         return false;
     }
+    // The class of another process's window (the desktop's, for one) is
+    // read but not written.
+    if (set && w->pid != current_identity().pid) {
+        set_error(ERROR_ACCESS_DENIED);
+        return false;
+    }
     const uint64_t u = static_cast<uint64_t>(value);
     switch (index) {
         case GCLP_MENUNAME:

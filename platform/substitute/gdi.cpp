@@ -258,3 +258,11 @@ extern "C" COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 extern "C" DWORD GetSysColor(int index) {
     return index >= 0 && index < kSysColorCount ? kSysColors[index] : 0;
 }
+
+extern "C" DWORD GetGuiResources(HANDLE process, DWORD flags) {
+    return entry(0u, [&]() -> DWORD {
+        if (process != GetCurrentProcess() || flags != GR_GDIOBJECTS) return 0;
+        Lock lk(st().m);
+        return static_cast<DWORD>(tables().dcs.size() + tables().objects.size());
+    });
+}

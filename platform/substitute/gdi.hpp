@@ -80,4 +80,10 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 // The colours of the default Windows 10 theme; 0 for an unknown index.
 DWORD GetSysColor(int index);
 
+// How many GDI objects (device contexts, brushes, bitmaps) a process holds;
+// only the calling process is known (0 for any other), and only
+// GR_GDIOBJECTS is counted.
+#define GR_GDIOBJECTS 0
+DWORD GetGuiResources(HANDLE process, DWORD flags);
+
 }  // extern "C"

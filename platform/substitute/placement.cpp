@@ -8,8 +8,6 @@ using namespace kv::sub;
 
 namespace {
 
-constexpr int kMinimizedPos = -32000;
-
 enum class Target { None, Minimize, Maximize, Restore };
 
 // The rectangle of the window in the target state (lock NOT held).
@@ -32,8 +30,8 @@ bool target_rect(HWND h, Target target, RECT* out) {
     Window* w = find_window(h);
     if (!w) return false;
     if (target == Target::Minimize)
-        *out = RECT{kMinimizedPos, kMinimizedPos, kMinimizedPos + metric(SM_CXMINIMIZED),
-                    kMinimizedPos + metric(SM_CYMINIMIZED)};
+        *out = RECT{kMinimizedPosition, kMinimizedPosition, kMinimizedPosition + metric(SM_CXMINIMIZED),
+                    kMinimizedPosition + metric(SM_CYMINIMIZED)};
     else
         *out = w->normal;
     return true;
@@ -147,14 +145,21 @@ BOOL show_window(HWND h, int cmd, bool may_show) {
     const bool show = may_show;
     if (child || (!show && !was_visible)) act = false;
     const bool minimized = style & WS_MINIMIZE, maximized = style & WS_MAXIMIZE;
-    if (target == Target::Restore && cmd == SW_RESTORE && minimized) {
+    // Opening a minimized window always leaves the iconic state, even when its
+    // style also holds WS_MAXIMIZE (SetWindowLongPtrW can add that bit but
+    // never take WS_MINIMIZE away). SW_SHOWNORMAL, SW_RESTORE and
+    // SW_SHOWDEFAULT open a window that was marked to restore maximized as
+    // maximized; SW_SHOWNOACTIVATE drops the mark and opens it normal.
+    const bool opening = minimized && target == Target::Restore;
+    if (opening) {
         Lock lk(s.m);
         Window* w = find_window(h);
+        if (w && cmd == SW_SHOWNOACTIVATE) w->restore_maximized = false;
         if (w && w->restore_maximized) target = Target::Maximize;
     }
-    bool in_state = target == Target::None || (target == Target::Minimize && minimized) ||
-                    (target == Target::Maximize && maximized) ||
-                    (target == Target::Restore && !minimized && !maximized);
+    bool in_state = !opening && (target == Target::None || (target == Target::Minimize && minimized) ||
+                                 (target == Target::Maximize && maximized) ||
+                                 (target == Target::Restore && !minimized && !maximized));
     const bool appear = show && !was_visible;
 
     if (!in_state) {
@@ -179,15 +184,20 @@ BOOL show_window(HWND h, int cmd, bool may_show) {
             Window* w = find_window(h);
             if (!w) return was_visible;
             if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normal = w->rect;
+            // The place it had while minimized is the one the placement keeps.
+            if (minimized) w->min_position = POINT{w->rect.left, w->rect.top};
             w->style &= ~static_cast<DWORD>(WS_MINIMIZE | WS_MAXIMIZE);
+            // The mark to restore maximized comes from the style, not the
+            // size: a window whose style holds WS_MAXIMIZE is marked when it
+            // is minimized. It stays until a window that is not maximized is
+            // minimized (or SetWindowPlacement or SW_SHOWNOACTIVATE changes it).
             if (target == Target::Minimize) {
                 w->restore_maximized = maximized;
                 w->ever_minimized = true;
                 w->style |= WS_MINIMIZE;
             } else if (target == Target::Maximize) {
+                if (minimized) w->restore_maximized = true;
                 w->style |= WS_MAXIMIZE;
-            } else {
-                w->restore_maximized = false;
             }
         }
         UINT flags =
@@ -252,6 +262,20 @@ extern "C" BOOL ShowWindow(HWND hwnd, int cmdShow) {
 
 // ---------------------------------------------------------------- placement
 
+namespace {
+
+// Screen coordinates and the workspace coordinates of a placement: for a
+// top-level window without WS_EX_TOOLWINDOW the placement's rectangle and
+// points are relative to the work area (lock held).
+POINT workspace_offset(const Window& w) {
+    if (is_desktop_child(w) && !(w.ex_style & WS_EX_TOOLWINDOW)) return POINT{st().work.left, st().work.top};
+    return POINT{0, 0};
+}
+
+RECT moved(RECT r, POINT by) { return RECT{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
+
+}  // namespace
+
 extern "C" BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
     return entry(FALSE, [&]() -> BOOL {
         Lock lk(st().m);
@@ -262,26 +286,33 @@ extern "C" BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
             return FALSE;
         }
         const bool minimized = w->style & WS_MINIMIZE, maximized = w->style & WS_MAXIMIZE;
-        wp->flags = 0;
-        wp->showCmd = maximized ? SW_SHOWMAXIMIZED : minimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
-        wp->ptMinPosition = minimized ? POINT{w->rect.left, w->rect.top} : w->min_position;
-        wp->ptMaxPosition = POINT{-1, -1};
-        RECT r = (minimized || maximized) ? w->normal : w->rect;
-        if (is_desktop_child(*w) && !(w->ex_style & WS_EX_TOOLWINDOW)) {
-            r.left -= st().work.left;
-            r.right -= st().work.left;
-            r.top -= st().work.top;
-            r.bottom -= st().work.top;
-        }
-        wp->rcNormalPosition = r;
+        const POINT offset = workspace_offset(*w);
+        wp->flags = w->restore_maximized ? WPF_RESTORETOMAXIMIZED : 0;
+        wp->showCmd = minimized ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+        if (minimized) w->min_position = POINT{w->rect.left, w->rect.top};
+        wp->ptMinPosition = w->min_position;
+        // The maximized position is known only while the window is maximized
+        // and does not cover the whole work area; otherwise it reads -1, -1.
+        const RECT& work = st().work;
+        const bool covers = w->rect.left <= work.left && w->rect.top <= work.top && w->rect.right >= work.right &&
+                            w->rect.bottom >= work.bottom;
+        wp->ptMaxPosition = maximized && !minimized && !(is_desktop_child(*w) && covers)
+                                ? POINT{w->rect.left - offset.x, w->rect.top - offset.y}
+                                : POINT{-1, -1};
+        wp->rcNormalPosition = moved((minimized || maximized) ? w->normal : w->rect, POINT{-offset.x, -offset.y});
         return TRUE;
     });
 }
 
+// Keeps the rectangle and positions, moves the window to the one that
+// belongs to its present state, then applies the show command as
+// ShowWindow does. WPF_RESTORETOMAXIMIZED marks a window that is minimized
+// afterwards to be restored maximized; without it the mark stays as it was.
 extern "C" BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
     return entry(FALSE, [&]() -> BOOL {
         State& s = st();
         RECT normal;
+        POINT max_at;
         bool minimized, maximized;
         {
             Lock lk(s.m);
@@ -291,13 +322,8 @@ extern "C" BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
                 set_error(ERROR_INVALID_PARAMETER);
                 return FALSE;
             }
-            normal = wp->rcNormalPosition;
-            if (is_desktop_child(*w) && !(w->ex_style & WS_EX_TOOLWINDOW)) {
-                normal.left += s.work.left;
-                normal.right += s.work.left;
-                normal.top += s.work.top;
-                normal.bottom += s.work.top;
-            }
+            const POINT offset = workspace_offset(*w);
+            normal = moved(wp->rcNormalPosition, offset);
             if (is_desktop_child(*w)) {
                 // A rectangle on no monitor's work area is moved to the nearest
                 // edge of the nearest monitor's, on each axis where it lies outside.
@@ -310,65 +336,36 @@ extern "C" BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
                     if (normal.left >= a.right) dx = a.right - normal.right;
                     if (normal.bottom <= a.top) dy = a.top - normal.top;
                     if (normal.top >= a.bottom) dy = a.bottom - normal.bottom;
-                    normal = RECT{normal.left + dx, normal.top + dy, normal.right + dx, normal.bottom + dy};
+                    normal = moved(normal, POINT{dx, dy});
                 }
             }
             w->normal = normal;
-            w->restore_maximized = (wp->flags & WPF_RESTORETOMAXIMIZED) != 0;
             if (wp->flags & WPF_SETMINPOSITION) w->min_position = wp->ptMinPosition;
+            // -1, as GetWindowPlacement gives it, counts as the work area's edge.
+            max_at = POINT{(wp->ptMaxPosition.x == -1 ? 0 : wp->ptMaxPosition.x) + offset.x,
+                           (wp->ptMaxPosition.y == -1 ? 0 : wp->ptMaxPosition.y) + offset.y};
             minimized = w->style & WS_MINIMIZE;
             maximized = w->style & WS_MAXIMIZE;
         }
-        const UINT cmd = wp->showCmd;
-        if (cmd == SW_HIDE) {
-            ShowWindow(hwnd, SW_HIDE);
-            if (!minimized && !maximized)
-                set_window_pos(hwnd, nullptr, normal.left, normal.top, width(normal), height(normal),
-                               SWP_NOZORDER | SWP_NOACTIVATE, false);
-            return TRUE;
-        }
-        if (cmd == SW_SHOWMAXIMIZED) {
-            if (maximized) {
-                // Already maximized (its style says so): the window keeps its
-                // size and goes to the maximized position, in workspace
-                // coordinates (-1, as GetWindowPlacement gives it, counts as 0).
-                POINT at{wp->ptMaxPosition.x == -1 ? 0 : wp->ptMaxPosition.x,
-                         wp->ptMaxPosition.y == -1 ? 0 : wp->ptMaxPosition.y};
-                {
-                    Lock lk(s.m);
-                    Window* w = find_window(hwnd);
-                    if (w && is_desktop_child(*w) && !(w->ex_style & WS_EX_TOOLWINDOW)) {
-                        at.x += s.work.left;
-                        at.y += s.work.top;
-                    }
-                }
-                set_window_pos(hwnd, nullptr, at.x, at.y, 0, 0,
-                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW, false);
-            } else {
-                show_window(hwnd, SW_SHOWMAXIMIZED, true);
-            }
-        } else if (cmd == SW_SHOWMINIMIZED || cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE ||
-                   cmd == SW_FORCEMINIMIZE) {
-            show_window(hwnd, static_cast<int>(cmd), true);
+        constexpr UINT kQuiet = SWP_NOZORDER | SWP_NOACTIVATE;
+        if (minimized) {
+            if (wp->flags & WPF_SETMINPOSITION)
+                set_window_pos(hwnd, nullptr, wp->ptMinPosition.x, wp->ptMinPosition.y, 0, 0, SWP_NOSIZE | kQuiet,
+                               false);
+        } else if (maximized) {
+            // Maximized (its style says so): the window keeps its size and
+            // goes to the maximized position.
+            set_window_pos(hwnd, nullptr, max_at.x, max_at.y, 0, 0, SWP_NOSIZE | kQuiet, false);
         } else {
-            if (minimized || maximized) {
-                {
-                    Lock lk(s.m);
-                    if (Window* w = find_window(hwnd)) w->restore_maximized = false;
-                }
-                show_window(hwnd,
-                            cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL,
-                            true);
-            } else {
-                set_window_pos(hwnd, nullptr, normal.left, normal.top, width(normal), height(normal),
-                               SWP_NOZORDER | SWP_NOACTIVATE, false);
-                show_window(hwnd, cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA ? SW_SHOWNA : SW_SHOW, true);
-            }
+            set_window_pos(hwnd, nullptr, normal.left, normal.top, width(normal), height(normal), kQuiet, false);
         }
-        // Minimizing keeps the normal rectangle the placement gave.
+        if (alive(hwnd)) show_window(hwnd, static_cast<int>(wp->showCmd), true);
         Lock lk(s.m);
-        if (Window* w = find_window(hwnd))
+        if (Window* w = find_window(hwnd)) {
+            // Minimizing keeps the normal rectangle the placement gave.
             if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) w->normal = normal;
+            if ((w->style & WS_MINIMIZE) && (wp->flags & WPF_RESTORETOMAXIMIZED)) w->restore_maximized = true;
+        }
         return TRUE;
     });
 }

@@ -106,8 +106,26 @@ BOOL set_window_pos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
         nr.left = wp.x;
         nr.top = wp.y;
     }
-    nr.right = nr.left + ((f & SWP_NOSIZE) ? width(old_rect) : std::max(0, wp.cx));
-    nr.bottom = nr.top + ((f & SWP_NOSIZE) ? height(old_rect) : std::max(0, wp.cy));
+    int new_cx = (f & SWP_NOSIZE) ? width(old_rect) : std::max(0, wp.cx);
+    int new_cy = (f & SWP_NOSIZE) ? height(old_rect) : std::max(0, wp.cy);
+    {
+        // A minimized window keeps the minimized size, and a top-level one
+        // parked off the screen stays there: only ShowWindow opens it.
+        Lock lk(s.m);
+        Window* w = find_window(h);
+        if (!w) return FALSE;
+        if (w->style & WS_MINIMIZE) {
+            if (!(f & SWP_NOSIZE)) {
+                new_cx = metric(SM_CXMINIMIZED);
+                new_cy = metric(SM_CYMINIMIZED);
+            }
+            if (!(f & SWP_NOMOVE) && is_desktop_child(*w) && old_rect.left <= kMinimizedPosition &&
+                old_rect.top <= kMinimizedPosition)
+                nr.left = nr.top = kMinimizedPosition;
+        }
+    }
+    nr.right = nr.left + new_cx;
+    nr.bottom = nr.top + new_cy;
     // What does not change is not reported as changing: a call that changes
     // nothing sends no WM_WINDOWPOSCHANGED.
     if (nr.left == old_rect.left && nr.top == old_rect.top) f |= SWP_NOMOVE;

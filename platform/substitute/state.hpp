@@ -149,9 +149,10 @@ struct Window {
     // ImmAssociateContext changes it, the default context of its thread.
     bool own_input_context = false;
     HIMC input_context = nullptr;
-    // The minimized position SetWindowPlacement gave with
-    // WPF_SETMINPOSITION; -1, -1 until then. (The maximized position given
-    // is not kept: GetWindowPlacement reports -1, -1 for it.)
+    // The minimized position of the placement: the one SetWindowPlacement
+    // gave with WPF_SETMINPOSITION, or where the window last was while
+    // minimized; -1, -1 until then. (The maximized position is not kept:
+    // GetWindowPlacement reads it from a maximized window.)
     POINT min_position{-1, -1};
     // ---- painting (surface.hpp): what is drawn on the window, created on
     // first use.

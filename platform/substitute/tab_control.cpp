@@ -232,12 +232,14 @@ LRESULT CALLBACK tab_control_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 return d ? d->selected : -1;
             }
             case TCM_SETCURSEL: {
-                // Selected by the program: the parent is not told.
+                // Selected by the program: the parent is not told. The index
+                // is the int of wParam; a negative one selects no tab.
                 Lock lk(st().m);
                 TabData* d = data_of(h);
-                if (!d || !valid(*d, wp)) return -1;
+                const int index = static_cast<int>(wp);
+                if (!d || index >= static_cast<int>(d->items.size())) return -1;
                 const int previous = d->selected;
-                d->selected = d->focused = static_cast<int>(wp);
+                d->selected = d->focused = index < 0 ? -1 : index;
                 return previous;
             }
             case TCM_GETCURFOCUS: {

@@ -344,6 +344,24 @@ static_assert(sizeof(MENUITEMINFOW) == 80 && offsetof(MENUITEMINFOW, fMask) == 4
                   offsetof(MENUITEMINFOW, dwItemData) == 48 && offsetof(MENUITEMINFOW, dwTypeData) == 56 &&
                   offsetof(MENUITEMINFOW, cch) == 64 && offsetof(MENUITEMINFOW, hbmpItem) == 72,
               "MENUITEMINFOW");
+// ---------------------------------------------------------------- a thread's input windows (caret.hpp)
+
+typedef struct tagGUITHREADINFO {
+    DWORD cbSize;
+    DWORD flags;
+    HWND hwndActive;
+    HWND hwndFocus;
+    HWND hwndCapture;
+    HWND hwndMenuOwner;
+    HWND hwndMoveSize;
+    HWND hwndCaret;
+    RECT rcCaret;
+} GUITHREADINFO, *LPGUITHREADINFO;
+
+static_assert(sizeof(GUITHREADINFO) == 72 && offsetof(GUITHREADINFO, hwndActive) == 8 &&
+                  offsetof(GUITHREADINFO, hwndCaret) == 48 && offsetof(GUITHREADINFO, rcCaret) == 56,
+              "GUITHREADINFO");
+
 // ---------------------------------------------------------------- monitors (monitor.hpp)
 
 typedef BOOL(CALLBACK* MONITORENUMPROC)(HMONITOR, HDC, LPRECT, LPARAM);

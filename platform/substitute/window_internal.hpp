@@ -22,6 +22,9 @@ LRESULT copy_text(const std::u16string& text, WPARAM size, LPARAM buffer);
 // state at the end of CreateWindowExW (lock NOT held).
 void show_created(HWND h, DWORD requested_style);
 
+// Where a minimized top-level window is parked: both coordinates.
+constexpr int kMinimizedPosition = -32000;
+
 // Whether a window is a top-level window of the desktop (not message-only).
 inline bool is_desktop_child(const Window& w) { return w.parent == st().desktop; }
 

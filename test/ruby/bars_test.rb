@@ -199,23 +199,47 @@ class BarsTest < Minitest::Test
     end
   end
 
-  def test_without_a_host_nothing_breaks
-    code = <<~RUBY
-      require "kavro_sim"
-      K = KavroSim
-      # Another program's window: no layout refresh may reach it.
-      other = K.create_window("OtherFrame", "Other", style: K::WS_OVERLAPPEDWINDOW | K::WS_VISIBLE,
-                                                     x: 10, y: 10, width: 300, height: 200)
-      require "#{KavroTest::EXTENSION}"
-      S = KAVRO::Sketchup
-      K.clear_messages(other)
-      p [S.is_status_bar_visible?, S.show_status_bar(true), S.show_scenes_bar(true), S.is_scenes_bar_empty?,
-         S.activate_scenes_bar_tab(0), S.is_toolbar_container_visible?(7), S.is_toolbar_container_filled?(5),
-         S.set_viewport_border(true), S.is_menu_bar_set?, S.is_maximized?, S.minimize,
-         K.messages(other).map(&:first) & [K::WM_PAINT, K::WM_NCPAINT]]
-    RUBY
-    out, err, ok = KavroTest.ruby(code)
-    assert ok, err
-    assert_equal "[false, true, false, true, false, true, false, true, true, false, true, []]\n", out
+  # A function that changes a window answers true only when it changed
+  # something: without the window it would change (no host main window, the
+  # menu bar and status bar a Qt host lacks, a container slot no pane fills)
+  # it answers false however often it is called, and the queries tell what is
+  # there. The layout refresh reaches no other program's window.
+  def test_without_the_window_nothing_is_changed
+    calls = {
+      "nil" => "S.set_menu_bar(false), S.set_menu_bar(false), S.set_menu_bar(true), S.is_menu_bar_set?,
+                S.show_status_bar(true), S.show_status_bar(true), S.is_status_bar_visible?, S.show_scenes_bar(true),
+                S.is_scenes_bar_empty?, S.activate_scenes_bar_tab(0), S.show_toolbar_container(3, true),
+                S.show_toolbar_container(6, true), S.is_toolbar_container_filled?(5), S.set_viewport_border(true),
+                S.is_viewport_border_set?, S.is_full_screen?, S.switch_full_screen(false), S.switch_full_screen(true),
+                S.maximize, S.minimize, S.restore, S.is_maximized?, S.is_minimized?, S.is_restored?",
+      ":qt" => "S.set_menu_bar(false), S.set_menu_bar(false), S.set_menu_bar(true), S.is_menu_bar_set?,
+                S.show_status_bar(true), S.show_status_bar(true), S.is_status_bar_visible?",
+      ":docking_pane, dock_panes: 2" => "S.show_toolbar_container(3, true), S.show_toolbar_container(3, true),
+                                        S.show_toolbar_container(4, false), S.is_toolbar_container_visible?(3)"
+    }
+    expected = {
+      "nil" => [false, false, false, false, false, false, false, false, true, false, false, false, false, false,
+                false, false, false, false, false, false, false, false, false, false],
+      ":qt" => [false] * 7,
+      ":docking_pane, dock_panes: 2" => [false] * 4
+    }
+    calls.each do |build, list|
+      code = <<~RUBY
+        require "kavro_sim"
+        K = KavroSim
+        #{build == 'nil' ? '' : "KavroSim::Desktop.build(#{build})"}
+        # Another program's window: no layout refresh may reach it.
+        other = K.create_window("OtherFrame", "Other", style: K::WS_OVERLAPPEDWINDOW | K::WS_VISIBLE,
+                                                       x: 10, y: 10, width: 300, height: 200)
+        require "#{KavroTest::EXTENSION}"
+        S = KAVRO::Sketchup
+        K.clear_messages(other)
+        p [#{list}]
+        p K.messages(other).map(&:first) & [K::WM_PAINT, K::WM_NCPAINT]
+      RUBY
+      out, err, ok = KavroTest.ruby(code)
+      assert ok, err
+      assert_equal "#{expected.fetch(build).inspect}\n[]\n", out, build
+    end
   end
 end

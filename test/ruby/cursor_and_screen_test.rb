@@ -80,6 +80,39 @@ class CursorAndScreenTest < Minitest::Test
     assert_equal screen, C.get_clip_rect if KAVRO::Screen.virtual_resolution == KAVRO::Screen.resolution
   end
 
+  # An edge plus the viewport's edge beyond the 32-bit range is given to
+  # Win32 as Windows computes it, wrapped around: here a right or bottom
+  # edge before the left or top one, which Win32 refuses, leaving the clip
+  # rectangle as it was, and a point far to the left, where the cursor
+  # stops at the screen's edge.
+  def test_viewport_edges_beyond_32_bits_wrap_around
+    before = K.clip_rect
+    refute C.set_clip_rect(0, 0, 2_147_483_647, 0, 2)
+    refute C.set_clip_rect(0, 0, 0, 2_147_483_647, 2)
+    assert_equal before, K.clip_rect
+    _, top, = viewport_rect
+    assert C.set_pos(2_147_483_647, 0, 2)
+    assert_equal [0, top], K.cursor_pos
+  end
+
+  # Without a viewport there is nothing to be relative to: viewport
+  # coordinates answer false and nil, and the cursor stays as it is.
+  def test_viewport_coordinates_without_a_viewport
+    code = <<~RUBY
+      require "kavro_sim"
+      require "#{KavroTest::EXTENSION}"
+      C = KAVRO::Cursor
+      C.clear_clip
+      C.set_pos(7, 8)
+      clip = KavroSim.clip_rect
+      p [C.set_clip_rect(0, 0, 0, 0, 2), C.set_pos(1, 2, 2), C.get_pos(2), C.get_clip_rect(2),
+         KavroSim.cursor_pos, KavroSim.clip_rect == clip, C.get_pos(1)]
+    RUBY
+    out, err, ok = KavroTest.ruby(code)
+    assert ok, err
+    assert_equal "[false, false, nil, nil, [7, 8], true, [7, 8]]\n", out
+  end
+
   def test_what_the_cursor_is_over
     left, top, right, bottom = viewport_rect
     [[left, top], [right, bottom], [right, top], [left, bottom]].each do |x, y|

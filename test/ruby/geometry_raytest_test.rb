@@ -172,12 +172,18 @@ class GeometryRaytestTest < Minitest::Test
     end
   end
 
+  # A host that always answers a hit further on: the walk stops after
+  # 100,000 hits, without asking the host once more.
   def test_a_walk_that_never_ends_stops_at_the_step_cap
     edge = @ents.add_line([0, 0, 0], [1, 0, 0])
-    @model.define_singleton_method(:raytest) { |p, _d, _f| [[0.5, 0.5, p.z + 0.01], [edge]] }
+    calls = 0
+    @model.define_singleton_method(:raytest) do |p, _d, _f|
+      calls += 1
+      [[0.5, 0.5, p.z + 0.01], [edge]]
+    end
     hits = G.deepray1([0.5, 0.5, 0.0], [0, 0, 1])
-    assert_operator hits.size, :>, 10_000
-    assert_operator hits.size, :<=, 1_000_000
+    assert_equal 100_000, hits.size
+    assert_equal 100_000, calls
   end
 
   def test_the_entity_set_survives_compaction_during_the_walk

@@ -45,8 +45,27 @@ class HostDiscoveryTest < Minitest::Test
     cases.each { |build, expected| assert_equal expected, probe(build), build }
   end
 
-  def test_ten_dock_panes_fill_the_four_container_slots_with_the_first_four
+  # Ten dock panes: the first four are the toolbar containers, the next four
+  # the tray dock panes (slots 5 to 8, which putting the trays away
+  # collapses), the last two are counted and kept nowhere. Each pane holds a
+  # window, so a pane in a wrong slot would be collapsed too.
+  def test_ten_dock_panes_fill_the_eight_slots_in_order
     assert_equal FOUR_PANES, probe(":docking_pane, dock_panes: 10")[4]
+    code = <<~RUBY
+      require "kavro_sim"
+      K = KavroSim
+      d = K::Desktop.build(:docking_pane, version: "21.0.391", dock_panes: 10, docked_trays: %i[top bottom left right])
+      d.dock_panes[8, 2].each do |pane|
+        K.create_window("KvPaneContent", "", style: K::WS_CHILD | K::WS_VISIBLE, parent: pane, width: 20, height: 20)
+      end
+      require "#{KavroTest::EXTENSION}"
+      before = d.dock_panes.map { |pane| K.rect(pane) }
+      KAVRO::Sketchup.show_trays(false)
+      p d.dock_panes.each_index.map { |i| K.rect(d.dock_panes[i]) != before[i] }
+    RUBY
+    out, err, ok = KavroTest.ruby(code)
+    assert ok, err
+    assert_equal "#{([false] * 4 + [true] * 4 + [false] * 2).inspect}\n", out
   end
 
   def test_owned_dialogs_and_decoys_lead_to_the_host_frame
@@ -70,13 +89,13 @@ class HostDiscoveryTest < Minitest::Test
       require "#{KavroTest::EXTENSION}"
       S = KAVRO::Sketchup
       p [S.get_main_window, S.get_viewport, S.get_status_bar, S.get_scenes_bar, S.get_toolbar_containers,
-         S.get_menu_bar, S.get_module_handle]
+         S.get_menu_bar, S.get_module_handle, S.get_thread_id]
       o = Object.new
       p [S.add_observer(o), S.remove_observer(o)]
     RUBY
     out, err, ok = KavroTest.ruby(code)
     assert ok, err
-    assert_equal "[nil, nil, nil, nil, [nil, nil, nil, nil], nil, nil]\n[true, true]\n", out
+    assert_equal "[nil, nil, nil, nil, [nil, nil, nil, nil], nil, nil, nil]\n[true, true]\n", out
   end
 
   def test_the_viewport_is_found_again_after_the_host_replaced_it

@@ -77,6 +77,28 @@ class MainWindowEventsTest < Minitest::Test
     K.destroy_window(other) if other
   end
 
+  # A Qt host has no Win32 menu bar: a change of its frame is no detach, and
+  # no shortcut table is built for it.
+  def test_a_frame_that_never_had_a_menu_bar_reports_no_change_of_it
+    code = <<~RUBY
+      require "kavro_sim"
+      d = KavroSim::Desktop.build(:qt)
+      require "#{KavroTest::EXTENSION}"
+      asked = 0
+      Sketchup.singleton_class.prepend(Module.new { define_method(:get_shortcuts) { asked += 1; super() } })
+      log = []
+      o = Object.new
+      o.define_singleton_method(:swo_on_menu_bar_changed) { |*args| log << args }
+      KAVRO::Sketchup.add_observer(o)
+      KavroSim.move_window(d.main_window, 20, 20, 800, 600)
+      KavroSim.pump(KavroSim.capability?(:virtual_clock) ? 11 : 60)
+      p [log, asked]
+    RUBY
+    out, err, ok = KavroTest.ruby(code)
+    assert ok, err
+    assert_equal "[[], 0]\n", out
+  end
+
   def test_moving_and_sizing_report_the_rectangles
     o = Recorder.new(:swo_on_enter_size_move, :swo_on_size_move, :swo_on_exit_size_move)
     left, top, right, bottom = K.rect(main)

@@ -10,7 +10,8 @@ require "helper"
 require "kavro_sim"
 
 class MenuShortcutsTest < Minitest::Test
-  MENU = [["&File", [["&New\tCtrl+N", 101], ["&Save\tCtrl+S", 102], [nil], ["E&xport", [["&PNG...", 110]]]]],
+  MENU = [["&File", [["&New\tCtrl+N", 101], ["&Save\tCtrl+S", 102], [nil], ["E&xport", [["&PNG...", 110]]],
+                     ["&Print\tCtrl+P", 0x10067]]],
           ["&Edit", [["&Undo\tCtrl+Z", 201], ["Zoom &In\tCtrl++", 202], ["&Delete\tDel", 203]]]].freeze
   DESKTOP = KavroSim::Desktop.build(:docking_pane, version: "13.0.4812", menu: MENU)
   require KavroTest::EXTENSION
@@ -58,6 +59,17 @@ class MenuShortcutsTest < Minitest::Test
     assert_equal [102], K.commands(main)
   ensure
     K.host_handles(main, "S".ord, nil, ctrl: true)
+  end
+
+  # WM_COMMAND carries the low word of a command: a command whose id needs
+  # more than 16 bits is known as run by the host from that word, and so
+  # runs once.
+  def test_a_command_beyond_16_bits_is_known_by_its_low_word
+    K.host_handles(main, "P".ord, 0x67, ctrl: true)
+    sent = commands_with_bar_detached(["Ctrl+P\tFile/Print"]) { K.press_key("P".ord, ctrl: true) }
+    assert_equal [0x67], sent
+  ensure
+    K.host_handles(main, "P".ord, nil, ctrl: true)
   end
 
   def test_with_the_menu_bar_attached_the_keys_are_the_hosts_alone

@@ -181,8 +181,14 @@ class MidiTest < Minitest::Test
     assert M.set_volume(Float::NAN, "0.25")
     assert_equal 0x3FFF0000, K.midi_device(0)[:volume]
 
-    K.midi_devices = [{ volume: :none }]
+    # Closed, there is no device to ask: winmm would take the null handle
+    # for device 0.
     M.close_device
+    assert_nil M.get_volume
+    refute M.set_volume(0.25)
+    assert_equal 0x3FFF0000, K.midi_device(0)[:volume]
+
+    K.midi_devices = [{ volume: :none }]
     assert M.open_device
     assert_nil M.get_volume
     refute M.set_volume(0.5)
@@ -211,6 +217,27 @@ class MidiTest < Minitest::Test
       K.clear_midi_log(0)
       assert M.change_channel_position(3, point, 10)
       assert_equal [0x07B3 | volume << 16, 0x0AB3 | pan << 16], log, point.inspect
+    end
+  end
+
+  # A camera turned about two axes, its eye off the origin: straight ahead,
+  # at any distance, is the centre; the camera's own right and left give the
+  # full pan, and the volume falls with the distance alone.
+  def test_sound_placement_from_a_turned_camera
+    with_devices
+    camera = Sketchup::Camera.new([10, 20, 5], [11, 21.7, 5.7], [0, 0, 1])
+    Sketchup.active_model.active_view.camera = camera
+    eye = camera.eye.to_a
+    axes = [camera.zaxis, camera.xaxis, camera.yaxis].map(&:to_a)
+    # forward, right, up => volume, pan
+    {
+      [4, 0, 0] => [76, 64], [0.3, 0, 0] => [123, 64], [7.7, 0, 0] => [29, 64], [13, 0, 0] => [0, 64],
+      [0, 4, 0] => [76, 127], [0, -4, 0] => [76, 0], [3, 3, 0] => [73, 108], [0, 0, 4] => [76, 64]
+    }.each do |offsets, (volume, pan)|
+      point = (0..2).map { |i| eye[i] + offsets.zip(axes).sum { |amount, axis| amount * axis[i] } }
+      K.clear_midi_log(0)
+      assert M.change_channel_position(1, point, 10)
+      assert_equal [0x07B1 | volume << 16, 0x0AB1 | pan << 16], log, offsets.inspect
     end
   end
 

@@ -21,6 +21,16 @@ class ObserversTest < Minitest::Test
     stranger = Recorder.new(:swo_deactivate)
     assert_equal false, S.remove_observer(stranger)
     assert_empty stranger.log
+
+    # Removed through an equal object, the observer that was registered is
+    # the one that hears swo_deactivate.
+    key = Recorder.new(:swo_deactivate)
+    registered = Recorder.new(:swo_activate, :swo_deactivate)
+    registered.define_singleton_method(:==) { |other| other.equal?(key) || equal?(other) }
+    S.add_observer(registered)
+    assert_equal true, S.remove_observer(key)
+    assert_equal %i[swo_activate swo_deactivate], registered.events
+    assert_empty key.log
   end
 
   def test_only_plain_objects_classes_and_modules_can_observe
@@ -268,10 +278,21 @@ class ObserversTest < Minitest::Test
     assert_equal "non-local exit (throw) from swo_error", out.lines.first.chomp
   end
 
+  # An observer whose respond_to? raises, and whose == raises while the
+  # event goes out: the dispatch asks neither past its own protection, the
+  # next observer gets the event and nothing is reported.
   def test_a_raising_respond_to_or_equality_stays_inside_the_dispatch
     odd = Class.new do
+      attr_accessor :strict
+
       def respond_to?(*)
         raise "respond_to? failed"
+      end
+
+      def ==(other)
+        raise "== failed" if strict
+
+        equal?(other)
       end
 
       def swo_on_caption_changed(_)
@@ -280,9 +301,11 @@ class ObserversTest < Minitest::Test
     end.new
     after = Recorder.new(:swo_on_caption_changed)
     out = stdout_of do
-      S.add_observer(odd)
-      observing(after) { K.send_message(main, K::WM_SETTEXT, 0, "y") }
-      S.remove_observer(odd)
+      observing(odd, after) do
+        odd.strict = true
+        K.send_message(main, K::WM_SETTEXT, 0, "y")
+        odd.strict = false
+      end
     end
     assert_equal [[:swo_on_caption_changed, "y"]], after.log
     assert_equal "", out

@@ -146,18 +146,32 @@ class TimerTest < Minitest::Test
   # and a one-shot timer is killed before its block runs: a timer started in
   # that block may get the same id. It must not be lost when the first
   # block returns.
+  # The first block, once it has returned, is not kept either: what it
+  # holds (a Marker) is left to the collector.
   def test_a_timer_given_the_id_of_a_one_shot_timer_whose_block_runs
     skip "the id of the next thread timer can only be chosen on the substitute" unless K.capability?(:system_settings)
+    first_fired = 0
     second_fired = 0
     second = nil
     K.set_next_timer_id(0x100)
-    first = T.start(10, false) do
+    first = start_marked_one_shot do
+      first_fired += 1
       K.set_next_timer_id(0x100)
       second = T.start(10, true) { second_fired += 1 }
     end
     assert pump_until { second_fired >= 2 }
     assert_equal first, second, "the id was given out again"
+    assert_equal 1, first_fired
+    3.times { GC.start }
+    assert_equal 0, ObjectSpace.each_object(Marker).count, "the first block is still kept"
     assert T.stop(second)
     refute T.stop(second)
+  end
+
+  class Marker; end
+
+  def start_marked_one_shot(&body)
+    marker = Marker.new
+    T.start(10, false) { body.call(marker) }
   end
 end

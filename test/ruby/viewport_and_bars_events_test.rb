@@ -183,6 +183,10 @@ class ViewportAndBarsEventsTest < Minitest::Test
       pages.selected_page = first
       assert_equal [[:swo_on_page_selected, second, first, 1, 0]], o.log
       o.log.clear
+      # Selecting no tab, which the control takes, is a selection too.
+      assert_equal 0, K.select_tab(tabs, -1)
+      assert_equal [[:swo_on_page_selected, first, nil, 0, -1]], o.log
+      o.log.clear
       pages.erase(second)
       pages.erase(first)
       # A deletion that fails and a selection the control refuses report nothing.

@@ -58,6 +58,25 @@ class ViewportSnapshotTest < Minitest::Test
     assert_operator checked, :>, 4
   end
 
+  # How far, on average per channel, the image differs from the painted
+  # pattern when its (0, 0) lies at (dx, dy) in the window. JPEG keeps the
+  # right place within a few units; a place some pixels off puts a good part
+  # of the image over the neighbouring blocks.
+  def mean_difference(image, dx, dy)
+    width, height, pixels = image
+    bytes = pixels.bytes
+    colours = {}
+    total = 0
+    height.times do |y|
+      width.times do |x|
+        want = colours[[(x + dx) / BLOCK, (y + dy) / BLOCK]] ||= rgb(K.block_color(x + dx, y + dy, BLOCK))
+        at = (y * width + x) * 3
+        3.times { |c| total += (bytes[at + c] - want[c]).abs }
+      end
+    end
+    total.fdiv(width * height * 3)
+  end
+
   def test_the_whole_viewport_window_borders_included
     size_viewport(301, 211)
     K.set_style(@view, K.style(@view) | K::WS_BORDER)
@@ -79,8 +98,10 @@ class ViewportSnapshotTest < Minitest::Test
     assert_equal true, S.get_viewport_snapshot(file, 201, 101)
     image = K.decode_jpeg(file)
     assert_equal [201, 101], image[0, 2]
-    # 801 / 2 - 201 / 2 = 300 and 600 / 2 - 101 / 2 = 250.
+    # 801 / 2 - 201 / 2 = 300 and 600 / 2 - 101 / 2 = 250: every pixel of
+    # the crop, not only the middles of the blocks, lies where it belongs.
     assert_blocks(image, dx: 300, dy: 250)
+    assert_operator mean_difference(image, 300, 250), :<, 6
     # A size of 0 or below takes the whole window.
     assert_equal true, S.get_viewport_snapshot(file, 0, 50)
     assert_equal [801, 600], K.decode_jpeg(file)[0, 2]

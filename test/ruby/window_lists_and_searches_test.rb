@@ -43,6 +43,14 @@ class WindowListsAndSearchesTest < Minitest::Test
                  assert_raises(ArgumentError) { W.get_windows(1, 2) }.message
   end
 
+  # nil is the null window, which is no window's parent (a top-level
+  # window's is the desktop window): its direct children are none.
+  def test_the_null_window_has_no_direct_children
+    assert_equal [], W.get_child_windows(nil)
+    assert_nil W.find_child_window_by_caption(nil, "Layer Manager - Beta")
+    assert_nil W.find_child_window_by_class_name(nil, "KvSearchTop")
+  end
+
   def test_searches_by_class_name
     assert_equal @top, W.find_window_by_class_name("KvSearchTop")
     assert_nil W.find_window_by_class_name("kvsearchtop")

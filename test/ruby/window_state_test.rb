@@ -15,11 +15,18 @@ class WindowStateTest < Minitest::Test
   end
 
   def teardown
-    S.switch_full_screen(false, 0) if S.is_full_screen?
-    K.show_window(main, K::SW_RESTORE)
-    K.set_style(main, K::WS_OVERLAPPEDWINDOW | K::WS_VISIBLE | K::WS_CLIPCHILDREN | K::WS_CLIPSIBLINGS)
+    back_to_normal
     K.set_menu(main, desktop.menu_bar)
     run_posts
+  end
+
+  # The frame as the desktop made it: out of full screen, opened (a frame
+  # marked to come back maximized opens maximized, then restores) and with
+  # its own style.
+  def back_to_normal
+    S.switch_full_screen(false, 0) if S.is_full_screen?
+    2.times { K.show_window(main, K::SW_RESTORE) }
+    K.set_style(main, K::WS_OVERLAPPEDWINDOW | K::WS_VISIBLE | K::WS_CLIPCHILDREN | K::WS_CLIPSIBLINGS)
   end
 
   def frame_rect
@@ -76,35 +83,25 @@ class WindowStateTest < Minitest::Test
     assert_equal 0x101010, K.window_pixel(main, (r - l) / 2, (b - t) / 2)
   end
 
+  # Two monitors side by side, the frame on the second, so that each mode
+  # gives another rectangle: every monitor, the frame's own, the primary.
   def test_screen_area_modes
-    if K.capability?(:monitor_layout)
-      # Two monitors side by side, the frame on the second.
-      K.set_monitors([{ area: [0, 0, 1920, 1080], work: [0, 0, 1920, 1040] }, { area: [1920, 0, 3200, 1024] }])
-      K.drag_window(main, 2000, 0)
-    end
-    monitors = K.monitors
-    box = monitors.map { |m| m[:area] }.transpose.then { |l, t, r, b| [[0, *l].min, [0, *t].min, r.max, b.max] }
-    own = monitors.max_by { |m| overlap(m[:area], frame_rect) }[:area]
-    primary = primary_monitor[:area]
-    { 2 => box, 1 => own, 0 => primary, 7 => primary }.each do |mode, area|
+    # With one monitor (Wine's null display driver, where a test cannot add
+    # another) every mode gives the same rectangle and tells nothing.
+    skip "one monitor only: every screen area mode gives the same rectangle" unless K.capability?(:monitor_layout)
+    K.set_monitors([{ area: [0, 0, 1920, 1080], work: [0, 0, 1920, 1040] }, { area: [1920, 0, 3200, 1024] }])
+    K.drag_window(main, 2000, 0)
+    areas = { 2 => [0, 0, 3200, 1080], 1 => [1920, 0, 3200, 1024], 0 => [0, 0, 1920, 1080], 7 => [0, 0, 1920, 1080] }
+    areas.each do |mode, area|
       assert S.switch_full_screen(true, 2, mode)
       assert_equal area, frame_rect, "screen area mode #{mode}"
       S.switch_full_screen(false)
     end
-    skip "Wine's null display driver has one monitor, and a test cannot add another" unless K.capability?(:monitor_layout)
-    assert_equal [0, 0, 3200, 1080], box
-    assert_equal [1920, 0, 3200, 1024], own
   ensure
     if K.capability?(:monitor_layout)
       K.set_monitors([{ area: [0, 0, 1920, 1080], work: [0, 0, 1920, 1040] }])
       K.drag_window(main, -2000, 0)
     end
-  end
-
-  def overlap(a, b)
-    w = [a[2], b[2]].min - [a[0], b[0]].max
-    h = [a[3], b[3]].min - [a[1], b[1]].max
-    w.positive? && h.positive? ? w * h : 0
   end
 
   def test_maximize_minimize_and_restore
@@ -138,6 +135,58 @@ class WindowStateTest < Minitest::Test
     assert_equal true, S.minimize
     assert S.is_minimized?
     assert S.is_full_screen?
+    # Minimized in full screen, the frame stays so for restore; maximize
+    # opens it, out of full screen, maximized and no longer minimized.
+    assert_equal false, S.restore
+    assert S.is_minimized?
+    assert_equal true, S.maximize
+    refute S.is_full_screen?
+    refute S.is_minimized?
+    assert S.is_maximized?
+    assert_equal true, S.restore
+    assert_equal @normal_rect, frame_rect
+  end
+
+  # A minimized frame is opened (as Windows opens it) before it enters full
+  # screen: the frame covers the screen area and leaves full screen as it
+  # was before it was minimized.
+  def test_entering_full_screen_from_a_minimized_frame
+    [false, true].each do |start_maximized|
+      what = "minimized from #{start_maximized ? 'maximized' : 'normal'}"
+      K.show_window(main, K::SW_SHOWMAXIMIZED) if start_maximized
+      assert_equal true, S.minimize, what
+      assert_equal true, S.switch_full_screen(true), what
+      assert S.is_full_screen?, what
+      refute S.is_minimized?, what
+      assert_equal primary_monitor[:area], frame_rect, what
+      assert_equal true, S.switch_full_screen(false), what
+      assert_equal start_maximized, S.is_maximized?, what
+      assert_equal !start_maximized, S.is_restored?, what
+      back_to_normal
+      assert_equal @normal_rect, frame_rect, what
+    end
+  end
+
+  # Minimized in full screen, the frame holds the full-screen style, which
+  # says maximized: Windows marks it to come back maximized. Leaving full
+  # screen brings it back as the restore mode says all the same.
+  def test_leaving_full_screen_from_a_frame_minimized_in_it
+    # start maximized?, restore mode => maximized after?
+    cases = { [false, 0] => false, [false, 2] => false, [false, 1] => true,
+              [true, 0] => false, [true, 2] => true }
+    cases.each do |(start_maximized, mode), comes_back_maximized|
+      what = "from #{start_maximized ? 'maximized' : 'normal'}, restore mode #{mode}"
+      K.show_window(main, start_maximized ? K::SW_SHOWMAXIMIZED : K::SW_RESTORE)
+      S.switch_full_screen(true)
+      assert_equal true, S.minimize, what
+      assert_equal true, S.switch_full_screen(false, mode), what
+      refute S.is_full_screen?, what
+      refute S.is_minimized?, what
+      assert_equal comes_back_maximized, S.is_maximized?, what
+      assert_equal !comes_back_maximized, S.is_restored?, what
+      assert_equal @normal_rect, frame_rect, what unless comes_back_maximized
+      back_to_normal
+    end
   end
 
   def test_leaving_a_full_screen_never_entered_keeps_the_frame_in_place

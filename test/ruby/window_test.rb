@@ -65,6 +65,8 @@ class WindowTest < Minitest::Test
     refute W.is_restored?(h)
     assert W.restore(h)
     assert W.is_restored?(h)
+    # The null window has no state to change.
+    %i[maximize minimize restore].each { |f| refute W.public_send(f, nil), f }
     refute_equal 0, W.show(h, K::SW_HIDE), "it was visible"
     refute W.is_visible?(h)
     W.show(h, K::SW_SHOW)
@@ -143,6 +145,11 @@ class WindowTest < Minitest::Test
     c = child(popup, x: 10, y: 20)
     assert_equal [11, 22], W.map_point(c, popup, 1, 2)
     assert_equal [111, 122], W.map_point(c, nil, 1, 2)
+    # A rectangle wider and taller than the 32-bit range: the size reaches
+    # Win32 wrapped around, as Windows computes it, and a negative size is
+    # taken as none.
+    assert W.set_rect(popup, -1, -2, 2_147_483_647, 2_147_483_647, false)
+    assert_equal [-1, -2, -1, -2], W.get_rect(popup)
     # A plain popup needs no more room than its client area.
     assert_equal [1, 2, 3, 4], W.adjust_rect([1, 2, 3, 4], K::WS_POPUP, false, 0)
     assert_equal "Expected an array for the 'rect' parameter!",
@@ -175,19 +182,26 @@ class WindowTest < Minitest::Test
 
   def test_placement_round_trip
     h = make
+    # The Arrays are checked first, in order, before any number is read.
     assert_equal "Expected an array for the 'min_pt' parameter!",
-                 assert_raises(TypeError) { W.set_placement(h, 0, 1, nil, :no, :no) }.message
+                 assert_raises(TypeError) { W.set_placement(h, nil, nil, nil, :no, :no) }.message
     assert_equal "Expected an array for the 'max_pt' parameter!",
-                 assert_raises(TypeError) { W.set_placement(h, 0, 1, [1, 2], nil, :no) }.message
+                 assert_raises(TypeError) { W.set_placement(h, nil, 1, [1, 2], nil, :no) }.message
     assert_equal "Expected an array for the 'rect' parameter!",
-                 assert_raises(TypeError) { W.set_placement(h, 0, 1, [1, 2], [3, 4], nil) }.message
+                 assert_raises(TypeError) { W.set_placement(h, 0, nil, [1, 2], [3, 4], nil) }.message
     assert W.set_placement(h, 1, K::SW_SHOWNORMAL, [1, 2], [3, 4], [20, 30, 220, 180]) # WPF_SETMINPOSITION
     length, _flags, show, min_pt, max_pt, rect = W.get_placement(h)
     assert_equal 44, length
     assert_equal K::SW_SHOWNORMAL, show
     assert_equal [1, 2], min_pt
-    assert_equal 2, max_pt.size, "the maximized position, as far as Windows keeps it"
+    assert_equal [-1, -1], max_pt, "kept only while the window is maximized"
     assert_equal [20, 30, 220, 180], rect
+    # Maximized, the window goes to the maximized position given, and the
+    # placement reports it.
+    W.maximize(h)
+    assert W.set_placement(h, 0, K::SW_SHOWMAXIMIZED, [5, 6], [30, 40], [20, 30, 220, 180])
+    _, _, show, min_pt, max_pt, = W.get_placement(h)
+    assert_equal [K::SW_SHOWMAXIMIZED, [1, 2], [30, 40]], [show, min_pt, max_pt]
   end
 
   def test_set_resizeable
@@ -233,6 +247,7 @@ class WindowTest < Minitest::Test
     assert W.close(h)
     K.pump(0)
     refute K.window?(h)
+    refute W.close(nil), "a request sent to no window closes nothing"
   end
 
   def test_layered_attributes_follow_the_extended_style
@@ -260,6 +275,18 @@ class WindowTest < Minitest::Test
                  assert_raises(ArgumentError) { W.set_background_color(h) }.message
   end
 
+  # A class that cannot be given the brush (the desktop's, another
+  # process's) keeps its own, and the new brush is not kept either.
+  def test_a_background_colour_the_class_refuses_is_not_kept
+    desktop = K.desktop_window
+    before = W.get_class_long(desktop, -10) # GCLP_HBRBACKGROUND
+    objects = K.gdi_objects
+    3.times { assert_nil W.set_background_color(desktop, [1, 2, 3]) }
+    assert_equal before, W.get_class_long(desktop, -10)
+    skip "Wine does not count GDI objects" unless K.capability?(:substitute) || objects.positive?
+    assert_equal objects, K.gdi_objects
+  end
+
   def test_refresh_lays_the_window_out_again
     h = make
     K.clear_messages(h)
@@ -279,6 +306,7 @@ class WindowTest < Minitest::Test
     assert_equal big, small
     assert W.set_icon(h, good.tr("/", "\\")), "either separator"
     refute_equal big, W.send_message(h, K::WM_GETICON, 1, 0)
+    refute W.set_icon(nil, good), "the null window takes no icon"
 
     bytes = KavroSim::Icons.bytes(sizes: [16])
     broken = {
@@ -297,20 +325,28 @@ class WindowTest < Minitest::Test
     end
   end
 
-  # What lies under a point (here, the caret's position taken as a screen
-  # point): hidden and disabled children are passed over for their parent.
-  def test_window_under_a_point_and_the_caret
+  # The window under the caret: the caret's position is in the client
+  # coordinates of its own window, and hidden and disabled children are
+  # passed over for their parent. Without a caret there is none.
+  def test_the_window_under_the_caret
     h = make(style: K::WS_POPUP | K::WS_VISIBLE)
     W.set_rect(h, 300, 300, 500, 500)
     c = child(h, x: 10, y: 10, width: 50, height: 50)
-    K.create_caret(h, 2, 10)
-    K.set_caret_pos(320, 320)
-    assert_equal c, W.get_caret_window
+    K.destroy_caret
+    assert_nil W.get_caret_window, "no caret"
+    # The caret's window, its client point => the window under it.
+    { [c, 5, 5] => c, [h, 20, 20] => c, [h, 100, 100] => h }.each do |(owner, x, y), under|
+      K.create_caret(owner, 2, 10)
+      K.set_caret_pos(x, y)
+      assert_equal under, W.get_caret_window, [owner == c ? :child : :parent, x, y].inspect
+    end
+    K.set_caret_pos(20, 20)
     W.enable_input(c, false)
     assert_equal h, W.get_caret_window, "a disabled child"
     W.enable_input(c, true)
     W.show(c, K::SW_HIDE)
     assert_equal h, W.get_caret_window, "a hidden child"
+  ensure
     K.destroy_caret
   end
 
@@ -341,6 +377,12 @@ class WindowTest < Minitest::Test
     context = W.imm_get_current
     refute_nil context
     assert W.imm_is_english?
+    # Native input without katakana is what is not English, whatever else
+    # the mode holds (full shape 8, roman 16).
+    { 1 => false, 9 => false, 17 => false, 3 => true, 2 => true, 8 => true, 0 => true }.each do |mode, english|
+      assert K.set_conversion_mode(mode), mode.to_s
+      assert_equal english, W.imm_is_english?, format("conversion mode 0x%X", mode)
+    end
     assert_equal context, W.imm_toggle(nil), "detached, the context it had is answered"
     assert_nil W.imm_get_current
     assert W.imm_is_english?, "no context: keys give their letters"

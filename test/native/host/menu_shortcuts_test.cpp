@@ -95,6 +95,11 @@ TEST(ShortcutKeys, KeyTextsBecomeKeyCombinations) {
         for (const auto& n : names) kv::sketchup::add_key_name(got, n);
         EXPECT_TRUE(c.combination == got) << got.ctrl << got.alt << got.shift << " " << got.key;
     }
+    // A name is compared whole: one holding U+0000 names no key, even when
+    // what comes before it does.
+    KeyCombination nul;
+    kv::sketchup::add_key_name(nul, std::u16string(u"F5\0x", 4));
+    EXPECT_EQ(0, nul.key);
 }
 
 }  // namespace

@@ -52,4 +52,30 @@ TEST(MidiMessages, PlacementAlwaysGivesDataBytes) {
     EXPECT_EQ(64, nowhere.pan);
 }
 
+// A point on the forward line of a camera that is not aligned with the
+// axes is straight ahead: the centre pan, whatever residue the inverse of
+// the camera's frame leaves in the sideways coordinate. Off the line, even
+// slightly, the pan follows the side.
+TEST(MidiMessages, StraightAheadOfAnyCameraIsTheCentre) {
+    int seen = 0;
+    for (int i = 1; i <= 60; ++i) {
+        const double a = 0.1 * i, b = 0.37 * i;
+        // An orthonormal camera frame turned about two axes, its eye off the origin.
+        const Vector3 z{std::cos(a) * std::cos(b), std::sin(a) * std::cos(b), std::sin(b)};
+        const Vector3 x{-std::sin(a), std::cos(a), 0};
+        const Vector3 y{z.y * x.z - z.z * x.y, z.z * x.x - z.x * x.z, z.x * x.y - z.y * x.x};
+        const Vector3 eye{1.5 * i, -2.25, 0.75 * i};
+        for (double t : {0.25, 1.0, 3.0, 40.0}) {
+            const Vector3 ahead{eye.x + t * z.x, eye.y + t * z.y, eye.z + t * z.z};
+            EXPECT_EQ(64, place_sound(ahead, eye, x, y, z, 100.0).pan) << "i " << i << ", t " << t;
+            ++seen;
+        }
+        // A fifth of a unit to the right at 10 units: about 1.1 degrees, the
+        // first step of the pan.
+        const Vector3 right{eye.x + 10 * z.x + 0.2 * x.x, eye.y + 10 * z.y + 0.2 * x.y, eye.z + 10 * z.z + 0.2 * x.z};
+        EXPECT_EQ(65, place_sound(right, eye, x, y, z, 100.0).pan) << "i " << i;
+    }
+    EXPECT_EQ(240, seen);
+}
+
 }  // namespace

@@ -162,6 +162,106 @@ TEST_F(Position, MaximizeMinimizeAndRestoreATopLevelWindow) {
               wp.rcNormalPosition);
 }
 
+// The mark that brings a minimized window back maximized: it follows the
+// style the window had when it was minimized, the placement shows it, and
+// SW_SHOWNORMAL opens the window maximized as SW_RESTORE does, whatever
+// flags the placement given then holds.
+TEST_F(Position, AWindowMinimizedWithWS_MAXIMIZEComesBackMaximized) {
+    const RECT start{100, 100, 700, 500};
+    HWND h = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, start);
+    const RECT f = frame_of(WS_OVERLAPPEDWINDOW);
+    const RECT work = work_area();
+    const RECT maximized{work.left - f.left, work.top - f.left, work.right + f.left, work.bottom + f.left};
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+
+    // From normal: no mark.
+    ShowWindow(h, SW_MINIMIZE);
+    ASSERT_TRUE(GetWindowPlacement(h, &wp));
+    EXPECT_EQ(static_cast<UINT>(SW_SHOWMINIMIZED), wp.showCmd);
+    EXPECT_EQ(0u, wp.flags & WPF_RESTORETOMAXIMIZED);
+    ShowWindow(h, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(h));
+    EXPECT_FALSE(IsZoomed(h));
+    EXPECT_EQ(start, window_rect(h));
+
+    // A style that holds WS_MAXIMIZE marks the window, even at its normal size.
+    SetWindowLongPtrW(h, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_MAXIMIZE);
+    EXPECT_EQ(start, window_rect(h));
+    ShowWindow(h, SW_MINIMIZE);
+    EXPECT_EQ(0, GetWindowLongPtrW(h, GWL_STYLE) & WS_MAXIMIZE);
+    ASSERT_TRUE(GetWindowPlacement(h, &wp));
+    EXPECT_EQ(static_cast<UINT>(WPF_RESTORETOMAXIMIZED), wp.flags & WPF_RESTORETOMAXIMIZED);
+    ShowWindow(h, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(h));
+    EXPECT_TRUE(IsZoomed(h));
+    EXPECT_EQ(maximized, window_rect(h));
+
+    // Minimized from maximized, a placement without the flag, shown normal,
+    // still opens it maximized.
+    ShowWindow(h, SW_MINIMIZE);
+    ASSERT_TRUE(GetWindowPlacement(h, &wp));
+    EXPECT_EQ(static_cast<UINT>(WPF_RESTORETOMAXIMIZED), wp.flags & WPF_RESTORETOMAXIMIZED);
+    wp.flags = 0;
+    wp.showCmd = SW_SHOWNORMAL;
+    ASSERT_TRUE(SetWindowPlacement(h, &wp));
+    EXPECT_FALSE(IsIconic(h));
+    EXPECT_TRUE(IsZoomed(h));
+    EXPECT_EQ(maximized, window_rect(h));
+}
+
+// Only ShowWindow takes a window out of the iconic state: a style change
+// cannot clear WS_MINIMIZE (but can add WS_MAXIMIZE beside it), SetWindowPos
+// leaves the window parked where minimized windows are, and ShowWindow with
+// SW_SHOWMAXIMIZED takes a window whose style holds WS_MAXIMIZE as maximized
+// already. SW_RESTORE opens it, and then the window holds one of the two
+// bits at most.
+TEST_F(Position, AnIconicWindowStaysIconicUntilShowWindowOpensIt) {
+    const RECT start{100, 100, 700, 500};
+    HWND h = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, start);
+    ShowWindow(h, SW_MINIMIZE);
+    const RECT parked = window_rect(h);
+    EXPECT_EQ((RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED),
+                    -32000 + GetSystemMetrics(SM_CYMINIMIZED)}),
+              parked);
+
+    SetWindowLongPtrW(h, GWL_STYLE, WS_CLIPSIBLINGS | WS_MAXIMIZE | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_VISIBLE);
+    EXPECT_TRUE(IsIconic(h));
+    EXPECT_TRUE(IsZoomed(h));
+    EXPECT_TRUE(SetWindowPos(h, nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_FRAMECHANGED | SWP_SHOWWINDOW));
+    EXPECT_EQ(parked, window_rect(h));
+    ShowWindow(h, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsIconic(h));
+    EXPECT_EQ(parked, window_rect(h));
+
+    ShowWindow(h, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(h));
+    EXPECT_FALSE(IsZoomed(h));
+    EXPECT_EQ(start, window_rect(h));
+}
+
+// Where a maximized window stands is its maximized position, unless it
+// covers the whole work area; otherwise the placement reads -1, -1 for it.
+TEST_F(Position, ThePlacementGivesTheMaximizedPositionOfAMaximizedWindow) {
+    HWND h = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, RECT{100, 100, 700, 500});
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    ASSERT_TRUE(GetWindowPlacement(h, &wp));
+    EXPECT_EQ((POINT{-1, -1}), wp.ptMaxPosition);
+    ShowWindow(h, SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(GetWindowPlacement(h, &wp));
+    EXPECT_EQ((POINT{-1, -1}), wp.ptMaxPosition);
+    wp.ptMaxPosition = POINT{30, 40};
+    wp.ptMinPosition = POINT{1, 2};
+    ASSERT_TRUE(SetWindowPlacement(h, &wp));
+    EXPECT_TRUE(IsZoomed(h));
+    const RECT work = work_area();
+    EXPECT_EQ(work.left + 30, window_rect(h).left);
+    EXPECT_EQ(work.top + 40, window_rect(h).top);
+    ASSERT_TRUE(GetWindowPlacement(h, &wp));
+    EXPECT_EQ((POINT{30, 40}), wp.ptMaxPosition);
+}
+
 TEST_F(Position, HidingTheActiveWindowActivatesAnotherAfterwards) {
     HWND first = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     HWND second = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);

@@ -307,7 +307,8 @@ class SubstituteTest : public ::testing::Test {
 
 }  // namespace kvtest
 
-// RECT comparison and printing for EXPECT_EQ (RECT lives in the global namespace).
+// RECT and POINT comparison and printing for EXPECT_EQ (both live in the
+// global namespace).
 inline bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -315,3 +316,7 @@ inline bool operator==(const RECT& a, const RECT& b) {
 inline std::ostream& operator<<(std::ostream& os, const RECT& r) {
     return os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
 }
+
+inline bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
+
+inline std::ostream& operator<<(std::ostream& os, const POINT& p) { return os << "{" << p.x << ", " << p.y << "}"; }

@@ -134,14 +134,21 @@ TEST_F(TabControl, TheProgramSelectsAndHighlightsWithoutTellingTheParent) {
     EXPECT_EQ(2, selected());
     EXPECT_EQ(2, focused());
     EXPECT_EQ(2, tcm(TCM_SETCURSEL, 1));
-    // Indexes past the end fail and change nothing. (Wine takes a negative
-    // index as "select none".)
-    for (INT_PTR bad : {INT_PTR{3}, INT_PTR{9}, INT_PTR{-5}}) {
-        if (bad < 0 && running_on_wine()) continue;
+    // Indexes past the end fail and change nothing.
+    for (INT_PTR bad : {INT_PTR{3}, INT_PTR{9}}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(-1, tcm(TCM_SETCURSEL, static_cast<WPARAM>(bad)));
         EXPECT_EQ(1, selected());
     }
+    // A negative index selects no tab and answers the previous selection.
+    for (INT_PTR none : {INT_PTR{-1}, INT_PTR{-5}}) {
+        SCOPED_TRACE(none);
+        tcm(TCM_SETCURSEL, 1);
+        EXPECT_EQ(1, tcm(TCM_SETCURSEL, static_cast<WPARAM>(none)));
+        EXPECT_EQ(-1, selected());
+        EXPECT_EQ(-1, focused());
+    }
+    EXPECT_EQ(-1, tcm(TCM_SETCURSEL, 1));
     auto state = [&](int index) {
         TCITEMW item{};
         item.mask = TCIF_STATE;

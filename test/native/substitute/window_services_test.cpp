@@ -124,6 +124,56 @@ TEST_F(WindowServices, TheCaretKeepsItsPosition) {
     EXPECT_TRUE(DestroyCaret());
 }
 
+// The caret is the thread's; its window and rectangle (in that window's
+// client coordinates) are read with GetGUIThreadInfo, which also tells
+// whether there is a caret at all (GetCaretPos succeeds without one).
+TEST_F(WindowServices, TheThreadTellsWhichWindowHasTheCaret) {
+    HWND h = make(WS_POPUP | WS_VISIBLE, nullptr, RECT{100, 100, 400, 300});
+    HWND c = make(WS_CHILD | WS_VISIBLE, h, RECT{30, 40, 130, 140});
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    DestroyCaret();
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_EQ(nullptr, info.hwndCaret);
+
+    ASSERT_TRUE(CreateCaret(c, nullptr, 2, 10));
+    ASSERT_TRUE(SetCaretPos(17, 23));
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_EQ(c, info.hwndCaret);
+    EXPECT_EQ((RECT{17, 23, 19, 33}), info.rcCaret);
+    EXPECT_EQ(GetActiveWindow(), info.hwndActive);
+    EXPECT_EQ(GetFocus(), info.hwndFocus);
+    EXPECT_EQ(GetCapture(), info.hwndCapture);
+    EXPECT_TRUE(DestroyCaret());
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_EQ(nullptr, info.hwndCaret);
+
+    info.cbSize = sizeof info - 4;
+    EXPECT_FALSE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+}
+
+// The class of another process's window (the desktop's) is read, not written.
+TEST_F(WindowServices, TheDesktopWindowsClassIsNotWritten) {
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    ASSERT_NE(nullptr, brush);
+    SetLastError(0);
+    EXPECT_EQ(0u, SetClassLongPtrW(GetDesktopWindow(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush)));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+    EXPECT_NE(reinterpret_cast<ULONG_PTR>(brush), GetClassLongPtrW(GetDesktopWindow(), GCLP_HBRBACKGROUND));
+    EXPECT_TRUE(DeleteObject(brush));
+}
+
+TEST_F(WindowServices, TheProcesssGdiObjectsAreCounted) {
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (before == 0 && running_on_wine()) GTEST_SKIP() << "Wine does not count GDI objects";
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HDC dc = GetDC(nullptr);
+    EXPECT_EQ(before + 2, GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+    ReleaseDC(nullptr, dc);
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_EQ(before, GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+}
+
 TEST_F(WindowServices, TheCursorStaysInItsClipRectangle) {
     const RECT clip{100, 120, 300, 250};
     ASSERT_TRUE(ClipCursor(&clip));
