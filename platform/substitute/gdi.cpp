@@ -263,6 +263,6 @@ extern "C" DWORD GetGuiResources(HANDLE process, DWORD flags) {
     return entry(0u, [&]() -> DWORD {
         if (process != GetCurrentProcess() || flags != GR_GDIOBJECTS) return 0;
         Lock lk(st().m);
-        return static_cast<DWORD>(tables().dcs.size() + tables().objects.size());
+        return static_cast<DWORD>(tables().dcs.records.size() + tables().objects.records.size());
     });
 }
