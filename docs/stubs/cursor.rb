@@ -5,6 +5,11 @@ module KAVRO
   # +mode+, the optional last argument of the position and clip functions
   # (signed 32-bit): 2 for coordinates relative to the viewport's client
   # area, anything else (the default 1) for screen coordinates.
+  #
+  # @example Keeping the pointer in the view while a tool drags
+  #   x, y = KAVRO::Cursor.get_pos(2)      # relative to the viewport
+  #   KAVRO::Cursor.clip_to_viewport
+  #   KAVRO::Cursor.clear_clip
   module Cursor
     # The cursor's position.
     # @param mode [Integer] 2 viewport-relative, else screen

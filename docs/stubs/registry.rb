@@ -8,6 +8,11 @@ module KAVRO
   # "HKEY_CURRENT_USER\\Software\\SketchUp\\SketchUp 20NN\\" for the running
   # version. An invalid path answers +nil+. A path that is not a String raises
   # TypeError (Ruby's own).
+  #
+  # @example A plug-in's setting, under the host's own key
+  #   KAVRO::Registry.write("Acme/size", 42)
+  #   KAVRO::Registry.read("Acme/size")       # => 42
+  #   KAVRO::Registry.delete("Acme/size")     # => true
   module Registry
     # Reads a value. A name that is no value but a key gives that key's
     # default value.
