@@ -33,6 +33,8 @@ module KavroSim
         @registry = registry_paths.map { |path| [path, Registry.snapshot(path)] }
         @pages = page_names
         @selected_page = selected_page_name
+        @tabs = tab_texts
+        @selected_tab = desktop.scene_tabs ? KavroSim.selected_tab(desktop.scene_tabs) : -1
         @windows = shoot_all
         @viewport = desktop.viewport
         @menu = KavroSim.menu(desktop.main_window)
@@ -41,6 +43,8 @@ module KavroSim
         @cursor = KavroSim.cursor_pos
         @clip = KavroSim.clip_rect
         @layout = Input.keyboard_layout
+        @windows_version = KavroSim.windows_version
+        @monitors = KavroSim.monitors.map { |m| { area: m[:area], work: m[:work] } }
       end
 
       # Brings the host back; answers what could not be brought back.
@@ -70,9 +74,13 @@ module KavroSim
         end
         step.call("the main window") { restore_main_window }
         step.call("the host's windows") { problems.concat(restore_windows) }
-        step.call("the scenes") { restore_pages }
+        step.call("the scenes") do
+          restore_pages
+          restore_tabs
+        end
         step.call("the registry") { @registry.each { |path, shot| Registry.restore(path, shot) } }
         step.call("focus and pointer") { restore_focus_and_pointer }
+        step.call("the system's settings") { restore_system }
         step.call("the loop") { run_loop }
         step.call("putting the observers back") do
           Watch.quietly { @observers.each { |o| ::KAVRO::Sketchup.add_observer(o) } }
@@ -91,7 +99,7 @@ module KavroSim
           next unless KavroSim.window?(shot.handle)
 
           now = shoot(shot.handle)
-          %i[visible style ex_style rect].each do |field|
+          %i[visible style ex_style rect text].each do |field|
             next if now[field] == shot[field]
 
             out << format("window 0x%x (%s): %s is %s, was %s", shot.handle, shot.class_name, field,
@@ -101,6 +109,7 @@ module KavroSim
         menu = KavroSim.menu(@desktop.main_window)
         out << "the main window's menu is #{menu.inspect}, was #{@menu.inspect}" if menu != @menu
         out << "the scenes are #{page_names.inspect}, were #{@pages.inspect}" if page_names != @pages
+        out << "the scene tabs are #{tab_texts.inspect}, were #{@tabs.inspect}" if tab_texts != @tabs
         @registry.each do |path, shot|
           out << "the registry under #{path} differs from the start" if Registry.snapshot(path) != shot
         end
@@ -186,6 +195,7 @@ module KavroSim
           KavroSim.set_style(shot.handle, shot.style) if now.style != shot.style
           KavroSim.set_ex_style(shot.handle, shot.ex_style) if now.ex_style != shot.ex_style
           place(shot) if KavroSim.rect(shot.handle) != shot.rect
+          KavroSim.send_message(shot.handle, KavroSim::WM_SETTEXT, 0, shot.text) if KavroSim.text(shot.handle) != shot.text
           visible = KavroSim.visible?(shot.handle)
           KavroSim.show_window(shot.handle, shot.visible ? SW_SHOWNA : SW_HIDE) if visible != shot.visible
         end
@@ -272,7 +282,33 @@ module KavroSim
         scenes.selected_page = wanted if wanted && !scenes.selected_page.equal?(wanted)
       end
 
+      # The tabs the scenes left (or a test put there by hand).
+      def tab_texts
+        tabs = @desktop.scene_tabs
+        return [] unless tabs && KavroSim.window?(tabs)
+
+        Array.new(KavroSim.tab_count(tabs)) { |i| KavroSim.tab_text(tabs, i) }
+      end
+
+      def restore_tabs
+        tabs = @desktop.scene_tabs
+        return unless tabs && KavroSim.window?(tabs) && tab_texts != @tabs
+
+        (KavroSim.tab_count(tabs) - 1).downto(0) { |i| KavroSim.delete_tab(tabs, i) }
+        @tabs.each_with_index { |text, i| KavroSim.insert_tab(tabs, i, text) }
+        KavroSim.select_tab(tabs, @selected_tab) if @selected_tab >= 0
+      end
+
       # ---- Focus and pointer
+
+      # The Windows version and the monitors, where a test can set them.
+      def restore_system
+        if KavroSim.capability?(:system_settings) && KavroSim.windows_version != @windows_version
+          KavroSim.set_windows_version(*@windows_version)
+        end
+        now = KavroSim.monitors.map { |m| { area: m[:area], work: m[:work] } }
+        KavroSim.set_monitors(@monitors) if KavroSim.capability?(:monitor_layout) && now != @monitors
+      end
 
       def restore_focus_and_pointer
         KavroSim.activate(@foreground) if @foreground && KavroSim.foreground != @foreground &&
@@ -288,7 +324,7 @@ module KavroSim
     module Registry
       module_function
 
-      # [values, {subkey => tree}] of the key at path, nil when there is none.
+      # [values, [[subkey, tree], ...]] of the key at path, nil when there is none.
       def snapshot(path)
         values = KavroSim.registry_values(path)
         return nil unless values
