@@ -225,6 +225,14 @@ class TestKitTest < Minitest::Test
     assert_match(/no such tool/, out, "the extension still reports it on $stdout")
   end
 
+  # The events the kit checks observers against are the reference's, with
+  # their argument counts (the reference is checked against the extension).
+  def test_the_kits_observer_events_are_the_documented_ones
+    doc = File.read(File.join(KavroTest::ROOT, "docs", "stubs", "sketchup_observer.rb"))
+    documented = doc.scan(/^#\s+def (sw[op]_\w+)\(([^)]*)\)/).map { |name, args| [name, args.split(",").size] }.to_h
+    assert_equal documented, KavroSim::TestKit::Watch::EVENTS
+  end
+
   # ---- the message logs
 
   def test_a_log_keeps_its_newest_messages_and_a_reading_of_a_cut_log_raises

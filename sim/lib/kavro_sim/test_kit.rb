@@ -37,7 +37,7 @@ module KavroSim
   #   require "minitest/autorun"
   #   require "kavro_sim/test_kit"
   #
-  #   KavroSim::TestKit.start(:docking_pane, version: "23.1.340")
+  #   KavroSim::TestKit.start(:docking_pane, version: "22.0.354")
   #   require_relative "my_plugin"
   #
   #   class MyPluginTest < Minitest::Test
@@ -75,11 +75,13 @@ module KavroSim
       # loader, whatever Ruby runs the tests; or the one the test asks for.
       # Call it once, at the top of the test file, before the plug-in loads.
       #
-      # @example
-      #   KavroSim::TestKit.start(:qt)                                   # 24.0: kavrolib32_win64
-      #   KavroSim::TestKit.start(:docking_pane, version: "22.0.354")    # kavrolib27_win64
-      #   KavroSim::TestKit.start(:qt, version: "24.0.594", variant: :reduced)
-      #   KavroSim::TestKit.start(:docking_pane, registry: ["HKEY_CURRENT_USER/Software/Acme"])
+      # @example The build of SketchUp 2022
+      #   require "kavro_sim/test_kit"
+      #   KavroSim::TestKit.start(:docking_pane, version: "22.0.354")
+      #   KavroSim::TestKit.variant == "kavrolib27_win64" or raise "not the reduced build"
+      # @example Asking for a build, and for a plug-in's own registry key to be brought back
+      #   require "kavro_sim/test_kit"
+      #   KavroSim::TestKit.start(:qt, variant: :reduced, registry: ["HKEY_CURRENT_USER/Software/Acme"])
       # @param generation [Symbol] :older_frame, :docking_pane or :qt
       # @param version [String, nil] the host version (nil: the generation's default)
       # @param variant [Symbol, String, nil] :full, :reduced or a build's name; nil: the host's own
@@ -263,7 +265,7 @@ module KavroSim
 
     # The scenes bar, which holds the scene tabs.
     # @example
-    #   refute KavroSim.visible?(scenes_bar)
+    #   assert KavroSim.visible?(scenes_bar)
     # @return [Integer, nil] nil on Qt hosts
     def scenes_bar
       desktop.scenes_bar
@@ -271,6 +273,7 @@ module KavroSim
 
     # The scene tab control.
     # @example
+    #   set_up_pages("Front", "Top")
     #   assert_equal 2, KavroSim.tab_count(scene_tabs)
     # @return [Integer, nil] nil on Qt hosts
     def scene_tabs
@@ -342,6 +345,7 @@ module KavroSim
 
     # A mouse button held down comes up at (x, y).
     # @example
+    #   button_down(viewport, 10, 20, button: :middle)
     #   button_up(viewport, 30, 20, button: :middle)
     # @return [void]
     def button_up(window, x, y, button: :left)
@@ -440,7 +444,7 @@ module KavroSim
     # borders and covers the primary monitor.
     # @example
     #   enter_full_screen
-    #   leave_full_screen
+    #   assert_equal 0, KavroSim.style(main_window) & KavroSim::WS_CAPTION
     # @return [void]
     def enter_full_screen
       main = live(main_window)
@@ -455,6 +459,7 @@ module KavroSim
 
     # The host leaves the full screen {enter_full_screen} entered.
     # @example
+    #   enter_full_screen
     #   leave_full_screen
     # @return [void]
     def leave_full_screen
@@ -515,7 +520,8 @@ module KavroSim
     # The user clicks a scene tab (by index); the extension reports it as
     # swp_on_page_selected, and the host then selects the tab's scene.
     # @example
-    #   click_tab(1)
+    #   set_up_pages("Front", "Top")
+    #   click_tab(0)
     # @return [void]
     def click_tab(index, tabs: scene_tabs)
       Input.click_tab(live(tabs), index)
@@ -525,8 +531,9 @@ module KavroSim
     # Sketchup::Pages#selected_page=); the extension reports it as
     # swo_on_page_selected.
     # @example
-    #   select_page("Top")
-    #   select_page(0)
+    #   set_up_pages("Front", "Top")
+    #   select_page("Front")
+    #   select_page(1)
     # @param page [Sketchup::Page, Integer, String] the page, its index or its name
     # @return [void]
     def select_page(page)
@@ -585,8 +592,12 @@ module KavroSim
     # blocks) are meant to raise while the block runs: the first that
     # matches is expected; a test without one fails. Answers it.
     # @example
-    #   error = expect_callback_error(ZeroDivisionError) { click(viewport, 1, 1) }
-    #   assert_match(/swp_on_lbutton_down/, error.source)
+    #   divider = Object.new
+    #   def divider.swp_on_lbutton_down(x, _y)
+    #     x / 0
+    #   end
+    #   error = expect_callback_error(ZeroDivisionError) { observing(divider) { click(viewport, 1, 1) } }
+    #   error.source   # => "swp_on_lbutton_down(1, 1) of #<Object>"
     # @param kind [Class] the exception's class (or a superclass)
     # @param message [Regexp, String, nil] what its message matches
     # @return [Watch::CallbackError]
@@ -607,7 +618,9 @@ module KavroSim
     # The messages of a kind that reached a window's own procedure, as
     # [wparam, lparam] pairs, oldest first.
     # @example
+    #   observing(MyPlugin::Tool.new) { click(viewport, 10, 20, button: :right) }
     #   assert_empty host_received(viewport, :WM_RBUTTONDOWN)
+    #   menu_command(102)
     #   assert_equal [[102, 0]], host_received(main_window, :WM_COMMAND)
     # @param message [Symbol, Integer] a KavroSim constant's name (:WM_COMMAND) or a number
     # @return [Array<Array(Integer, Integer)>]
@@ -628,8 +641,9 @@ module KavroSim
     # its windows had the focus: :down for each press and each repeat
     # (WM_KEYDOWN, WM_SYSKEYDOWN), :up for each release.
     # @example
-    #   press_key(:f5)
+    #   observing(MyPlugin::Tool.new) { press_key(:f5) }   # the plug-in keeps F5
     #   refute_includes host_received_keys, KavroSim::VK_F5
+    #   assert_includes host_received_keys(:up), KavroSim::VK_F5
     # @param kind [Symbol] :down or :up
     # @return [Array<Integer>]
     def host_received_keys(kind = :down)

@@ -24,7 +24,8 @@ module KavroSim
     # The build of kavrolib loaded in this process, as [file name, path], or nil.
     #
     # @example
-    #   KavroSim::Variants.loaded  # => ["kavrolib32_win64", "/work/build/kavrolib32_win64.so"]
+    #   name, path = KavroSim::Variants.loaded
+    #   name   # => "kavrolib32_win64"
     # @return [Array(String, String), nil]
     def loaded
       $LOADED_FEATURES.each do |feature|
