@@ -297,10 +297,10 @@ module KavroSim
   # @return [Integer] its thread id
   def self.create_thread(process_id); end
 
-  # The first thread of a process.
-  # @example
-  #   KavroSim.primary_thread(KavroSim.process_id).is_a?(Integer)   # => true
-  # @return [Integer, nil] nil for an unknown process
+  # The first thread of a simulated process.
+  # @example (substitute only)
+  #   KavroSim.primary_thread(KavroSim.create_process("C:/Other.exe")).is_a?(Integer)   # => true
+  # @return [Integer, nil] nil for an unknown process, and always on real Win32
   def self.primary_thread(process_id); end
 
   # From now on OpenProcess refuses these access rights for the process,
@@ -802,10 +802,11 @@ module KavroSim
   # @return [Boolean] false when there is no such key
   def self.registry_delete_tree(path); end
 
-  # How many registry key handles are open (the substitute counts; real Win32 answers 0).
-  # @example
+  # How many registry key handles are open.
+  # @example (substitute only)
   #   KavroSim.registry_open_keys.is_a?(Integer)   # => true
   # @return [Integer]
+  # @raise [NotImplementedError] on real Win32, which keeps no such count
   def self.registry_open_keys; end
 
   # @!group MIDI devices (substitute only)

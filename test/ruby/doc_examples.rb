@@ -6,7 +6,7 @@
 module DocExamples
   Example = Struct.new(:path, :line, :title, :code) do
     def name
-      "#{File.basename(path)}:#{line}#{title.empty? ? '' : " (#{title})"}"
+      "#{File.basename(path)}:#{line}#{title.empty? ? '' : " (#{title.delete('()')})"}"
     end
 
     # A whole script (it builds its own host or requires files) rather than
