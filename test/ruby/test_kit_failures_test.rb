@@ -23,6 +23,12 @@ class TestKitFailuresTest < Minitest::Test
     out
   end
 
+  # A test file's code: the host, what the plug-in does at load, and a test
+  # class of the kit with the given methods.
+  def fixture_file(methods, start: "KavroSim::TestKit.start(:qt)", load: "")
+    "#{start}\n#{load}\nclass KitFixtureTest < Minitest::Test\n  include KavroSim::TestKit\n#{methods}\nend\n"
+  end
+
   def assert_passes(code)
     out, ok = run_tests(code)
     assert ok, out
@@ -75,7 +81,7 @@ class TestKitFailuresTest < Minitest::Test
   CALLBACK_FAULTS = {
     "an observer" => ["def swp_on_rbutton_down(_x, _y)\n  Integer(\"one\")\nend",
                       "observing(self) { click(viewport, 4, 5, button: :right) }",
-                      /ArgumentError: invalid value for Integer\(\): "one"\n  in swp_on_rbutton_down\(4, 5\) of #<KitFaultTest>/],
+                      /ArgumentError: invalid value for Integer\(\): "one"\n  in swp_on_rbutton_down\(4, 5\) of #<KitFixtureTest>/],
     "a timer block" => ["", "KAVRO::Timer.start(10, false) { [].fetch(3) }\nrun_loop(30)",
                         /IndexError: index 3 outside of array bounds.*\n  in the block of KAVRO::Timer\.start\(10, false\)/],
     "a message-box block" => ["", "KAVRO::Sketchup.threaded_messagebox(\"Kit\", \"Oops\", 0) { |a| raise \"answered \#{a}\" }\n" \
@@ -86,43 +92,29 @@ class TestKitFailuresTest < Minitest::Test
 
   def test_an_exception_in_a_callback_fails_the_test_that_was_running
     CALLBACK_FAULTS.each do |what, (methods, body, pattern)|
-      code = <<~RUBY
-        KavroSim::TestKit.start(:qt)
-        class KitFaultTest < Minitest::Test
-          include KavroSim::TestKit
-          #{methods}
-          def test_it
-            #{body}
-          end
-        end
-      RUBY
+      code = fixture_file("#{methods}\ndef test_it\n#{body}\nend")
       out = assert_fails_with(code, /(A callback|callbacks) raised/, pattern, /1 failures/)
       assert_match(/-e:\d+:in/, out, "#{what}: the backtrace leads to the plug-in's code")
     end
   end
 
   def test_an_expected_callback_error_passes_and_one_that_never_came_fails
-    code = <<~'RUBY'
-      KavroSim::TestKit.start(:qt)
-      class ExpectTest < Minitest::Test
-        include KavroSim::TestKit
-        def swp_on_lbutton_down(_x, _y)
-          raise KeyError, "expected"
-        end
-        def test_expected
-          expect_callback_error(KeyError) { observing(self) { click(viewport, 1, 1) } }
-        end
-        def test_never_came
-          expect_callback_error(KeyError) { click(viewport, 1, 1) }
-        end
+    code = fixture_file(<<~'RUBY')
+      def swp_on_lbutton_down(_x, _y)
+        raise KeyError, "expected"
+      end
+      def test_expected
+        expect_callback_error(KeyError) { observing(self) { click(viewport, 1, 1) } }
+      end
+      def test_never_came
+        expect_callback_error(KeyError) { click(viewport, 1, 1) }
       end
     RUBY
-    assert_fails_with(code, /2 runs, .*1 failures/, /ExpectTest#test_never_came.*\n.*expected a callback to raise KeyError, and none did/)
+    assert_fails_with(code, /2 runs, .*1 failures/, /KitFixtureTest#test_never_came.*\n.*expected a callback to raise KeyError, and none did/)
   end
 
   def test_misspelt_and_ill_fitting_observer_methods_are_reported
-    code = <<~'RUBY'
-      KavroSim::TestKit.start(:qt)
+    load = <<~'RUBY'
       module Tool
         def self.swp_on_right_button_down(_x, _y)
           1
@@ -137,28 +129,15 @@ class TestKitFailuresTest < Minitest::Test
         end
       end
       KAVRO::Sketchup.add_observer(Tool)
-      class ReportTest < Minitest::Test
-        include KavroSim::TestKit
-        def test_any
-          assert true
-        end
-      end
     RUBY
-    assert_fails_with(code,
+    assert_fails_with(fixture_file("def test_any\n  assert true\nend", load: load),
                       /Tool\.swp_on_key_down cannot take the event's 3 arguments \(it is defined as swp_on_key_down\(name\)\)/,
                       /Tool\.swp_on_right_button_down is no observer event, so the extension never calls it \(did you mean swp_on_rbutton_down\?\)/)
   end
 
   def test_a_window_the_kit_cannot_make_again_fails_the_test_that_destroyed_it
-    code = <<~'RUBY'
-      KavroSim::TestKit.start(:docking_pane)
-      class DestroyTest < Minitest::Test
-        include KavroSim::TestKit
-        def test_destroys_the_status_bar
-          KavroSim.destroy_window(status_bar)
-        end
-      end
-    RUBY
+    code = fixture_file("def test_destroys_the_status_bar\n  KavroSim.destroy_window(status_bar)\nend",
+                      start: "KavroSim::TestKit.start(:docking_pane)")
     assert_fails_with(code, /could not bring the host back.*\n.*window 0x\h+ \(Afx:RibbonStatusBar[^)]*\) was destroyed/)
   end
 

@@ -6,6 +6,7 @@
 # of their own.
 require "helper"
 require "kavro_sim/test_kit"
+require "recorder"
 
 KavroSim::TestKit.start(:docking_pane, version: "22.0.354", dialogs: 1)
 START_RECT = KavroSim.rect(KavroSim::TestKit.desktop.main_window)
@@ -29,24 +30,7 @@ class TestKitTest < Minitest::Test
   include KavroSim::TestKit
   K = KavroSim
 
-  # Records every call as [event, *arguments]; answers 1 to the events in veto.
-  class Recorder
-    attr_reader :log
-
-    def initialize(*events, veto: [])
-      @log = []
-      events.each do |event|
-        define_singleton_method(event) do |*args|
-          @log << [event, *args]
-          veto.include?(event) ? 1 : nil
-        end
-      end
-    end
-
-    def events
-      @log.map(&:first)
-    end
-  end
+  Recorder = KavroTest::Recorder
 
   def virtual_clock?
     K.capability?(:virtual_clock)
@@ -135,7 +119,7 @@ class TestKitTest < Minitest::Test
   end
 
   def test_a_vetoed_key_is_missing_from_what_the_host_received
-    observing(Recorder.new(:swp_on_key_down, veto: [:swp_on_key_down])) { press_key(:f5) }
+    observing(Recorder.new(:swp_on_key_down, answer: 1)) { press_key(:f5) }
     assert_empty host_received_keys(:down)
     assert_equal [K::VK_F5], host_received_keys(:up)
   end
