@@ -575,17 +575,20 @@ module KavroSim
     end
 
     # Adds observers for the block's duration; delivers what is still
-    # waiting (post events) before removing them.
+    # waiting (post events) before removing them. An observer registered
+    # already stays registered afterwards.
     # @example
     #   observing(MyPlugin::Tool.new) { click(viewport, 10, 20) }
     # @return [Object] the block's value
     def observing(*observers)
-      observers.each { |o| ::KAVRO::Sketchup.add_observer(o) }
+      added = []
+      observers.each { |o| added << o if ::KAVRO::Sketchup.add_observer(o) }
       result = yield(*observers)
       run_loop
       result
     ensure
-      observers.each { |o| ::KAVRO::Sketchup.remove_observer(o) }
+      # Only those it added: one registered before stays.
+      added&.each { |o| ::KAVRO::Sketchup.remove_observer(o) }
     end
 
     # Marks exceptions that callbacks (observers, timer and message-box
