@@ -60,6 +60,8 @@ module KavroSim
     # ---- The mouse
 
     # The pointer moves to (x, y) of the window.
+    # @example
+    #   KavroSim::Input.mouse_move(viewport, 10, 20)
     def mouse_move(window, x, y)
       window!(window)
       leave_for(window)
@@ -67,17 +69,24 @@ module KavroSim
     end
 
     # The pointer leaves the host's windows.
+    # @example
+    #   KavroSim::Input.mouse_out
     def mouse_out
       leave_for(nil)
     end
 
     # The window the pointer is over (nil: outside the host's windows).
+    # @example
+    #   KavroSim::Input.mouse_move(viewport, 1, 1)
+    #   KavroSim::Input.pointer_window == viewport   # => true
     def pointer_window
       @pointer_window
     end
 
     # A press and release at (x, y), with the modifier keys held around it;
     # double: true clicks twice, the second press arriving as a double click.
+    # @example
+    #   KavroSim::Input.click(viewport, 10, 20, button: :right, shift: true)
     def click(window, x, y, button: :left, double: false, ctrl: false, alt: false, shift: false)
       down, up, dbl, = buttons_of(button)
       holding(ctrl: ctrl, alt: alt, shift: shift) do
@@ -93,11 +102,18 @@ module KavroSim
     end
 
     # The button goes down at (x, y) and stays down until button_up.
+    # @example
+    #   KavroSim::Input.button_down(viewport, 10, 20)
+    #   KavroSim::Input.button_up(viewport, 90, 60)
     def button_down(window, x, y, button: :left)
       mouse_move(window, x, y)
       press(window, buttons_of(button)[0], button, x, y)
     end
 
+    # A button held down comes up at (x, y).
+    # @example
+    #   KavroSim::Input.button_down(viewport, 10, 20, button: :x1)
+    #   KavroSim::Input.button_up(viewport, 10, 20, button: :x1)
     def button_up(window, x, y, button: :left)
       window!(window)
       release(window, buttons_of(button)[1], button, x, y)
@@ -106,6 +122,8 @@ module KavroSim
     # The wheel turned by delta (120 a notch; negative towards the user) with
     # the pointer at (x, y); horizontal: true tilts it. Wheel messages carry
     # screen coordinates.
+    # @example
+    #   KavroSim::Input.wheel(viewport, 10, 20, -120)
     def wheel(window, x, y, delta, horizontal: false, ctrl: false, alt: false, shift: false)
       holding(ctrl: ctrl, alt: alt, shift: shift) do
         mouse_move(window, x, y)
@@ -119,6 +137,9 @@ module KavroSim
 
     # The user opens the window's menu bar and closes it again, choosing the
     # command when one is given (it arrives after the loop ends).
+    # @example
+    #   KavroSim::Input.menu_command(main_window, 102)
+    #   KavroSim::Input.commands(main_window)   # => [102]
     def menu_command(window, command = nil)
       window!(window)
       KavroSim.send_message(window, WM_ENTERMENULOOP, 0, 0)
@@ -133,6 +154,9 @@ module KavroSim
 
     # A click on a scene tab (the tab's centre); the host then selects the
     # page of the tab the control selected.
+    # @example
+    #   Sketchup.active_model.pages.add("Front")
+    #   KavroSim::Input.click_tab(scene_tabs, 0)
     def click_tab(tabs, index)
       window!(tabs)
       left, top, right, bottom = KavroSim.tab_rect(tabs, index) || raise(ArgumentError, "no tab #{index}")
@@ -142,6 +166,10 @@ module KavroSim
 
     # Lets go of every mouse button and key held, and the pointer leaves the
     # host's windows.
+    # @example
+    #   KavroSim::Input.key_down(:shift)
+    #   KavroSim::Input.release_all
+    #   KavroSim::Input.held_keys   # => []
     def release_all
       @held = 0
       @held_keys.dup.each { |key| key_up(key) }
@@ -164,6 +192,9 @@ module KavroSim
     #   KavroSim.commands(main_window)       # => [102, ...]
 
     # The virtual-key code of a key given by code or name.
+    # @example
+    #   KavroSim::Input.key_code(:f5)    # => 116
+    #   KavroSim::Input.key_code("a")    # => 65
     def key_code(key)
       return key if key.is_a?(Integer) && key.between?(1, 254)
       raise ArgumentError, "a virtual-key code is from 1 to 254, not #{key}" if key.is_a?(Integer)
@@ -180,6 +211,9 @@ module KavroSim
     end
 
     # The key goes down, and repeats: more times while it is held.
+    # @example
+    #   KavroSim::Input.key_down(:right, repeats: 2)
+    #   KavroSim::Input.key_up(:right)
     def key_down(key, repeats: 0)
       code = key_code(key)
       raise ArgumentError, "repeats is a whole number of 0 or more" unless repeats.is_a?(Integer) && repeats >= 0
@@ -189,6 +223,9 @@ module KavroSim
       settle
     end
 
+    # A key held down comes up.
+    # @example
+    #   KavroSim::Input.key_up(:shift)
     def key_up(key)
       code = key_code(key)
       KavroSim.send_key(code, true)
@@ -197,11 +234,16 @@ module KavroSim
     end
 
     # The keys held down (key_down without key_up), as codes.
+    # @example
+    #   KavroSim::Input.key_down(:ctrl)
+    #   KavroSim::Input.held_keys   # => [17]
     def held_keys
       @held_keys.dup
     end
 
     # The key pressed and released with the modifiers held around it.
+    # @example
+    #   KavroSim::Input.press_key("s", ctrl: true)
     def press_key(key, ctrl: false, alt: false, shift: false)
       code = key_code(key)
       holding(ctrl: ctrl, alt: alt, shift: shift) do
@@ -211,18 +253,37 @@ module KavroSim
       settle
     end
 
+    # Types text with the keys of the layout in use.
+    # @example
+    #   KavroSim::Input.type_text("Hello")
     def type_text(text)
       KavroSim.send_text(String(text))
       settle
     end
 
+    # Uses a keyboard layout: :us or :us_international.
+    # @example
+    #   KavroSim::Input.keyboard_layout = :us
     def keyboard_layout=(name)
       raise ArgumentError, "the #{name.inspect} layout cannot be used here" unless KavroSim.set_keyboard_layout(name)
 
       @layout = name.to_sym
     end
 
+    # Goes back to a layout (nil: :us, the one in use at start) and forgets
+    # that another was chosen.
+    # @example
+    #   KavroSim::Input.keyboard_layout = :us_international
+    #   KavroSim::Input.restore_keyboard_layout(nil)
+    #   KavroSim::Input.keyboard_layout   # => nil
+    def restore_keyboard_layout(name)
+      self.keyboard_layout = name || :us
+      @layout = name
+    end
+
     # The layout last chosen with keyboard_layout= (nil: the one in use at start).
+    # @example
+    #   KavroSim::Input.keyboard_layout   # => nil
     def keyboard_layout
       @layout
     end
@@ -230,6 +291,12 @@ module KavroSim
     # The window handles the key itself, as the host does with its own
     # accelerators: the command goes to its top-level window as the key goes
     # down. A command of nil removes it.
+    # @example
+    #   KavroSim::Input.host_handles(main_window, "s", 102, ctrl: true)
+    #   KavroSim.activate(main_window)   # the keys go to the window with the focus
+    #   KavroSim::Input.press_key("s", ctrl: true)
+    #   KavroSim::Input.commands(main_window)   # => [102]
+    #   KavroSim::Input.host_handles(main_window, "s", nil, ctrl: true)
     def host_handles(window, key, command, ctrl: false, alt: false, shift: false)
       held = { ctrl: ctrl, alt: alt, shift: shift }
       modifiers = MODIFIERS.sum { |name, _, bit| held[name] ? bit : 0 }
@@ -238,6 +305,8 @@ module KavroSim
 
     # The command ids of the WM_COMMAND messages that reached the window's
     # own procedure, oldest first (KavroSim.clear_messages starts afresh).
+    # @example
+    #   KavroSim::Input.commands(main_window)   # => []
     def commands(window)
       window!(window)
       KavroSim.messages(window).select { |m, *| m == WM_COMMAND }.map { |_, wp, _| wp & 0xFFFF }
@@ -245,6 +314,8 @@ module KavroSim
 
     # Input reaches the queue at once on the substitute; real Win32 takes a
     # little while.
+    # @example
+    #   KavroSim::Input.settle
     def settle
       KavroSim.pump(KavroSim.capability?(:virtual_clock) ? 0 : 40)
     end
@@ -252,6 +323,8 @@ module KavroSim
     # ---- Pieces
 
     # Raises ArgumentError unless the value is a live window.
+    # @example
+    #   KavroSim::Input.window!(main_window) == main_window   # => true
     def window!(window)
       raise ArgumentError, "expected a window, got #{window.inspect}" unless window.is_a?(Integer) && window != 0
       raise ArgumentError, format("0x%x is no window (destroyed, or never one)", window) unless KavroSim.window?(window)
@@ -320,12 +393,111 @@ module KavroSim
     end
   end
 
+  # The user's actions as functions of KavroSim too: KavroSim.click is
+  # Input.click, and so on.
   class << self
-    %i[mouse_move mouse_out click button_down button_up wheel menu_command click_tab
-       key_down key_up press_key type_text host_handles commands].each do |name|
-      define_method(name) { |*args, **opts| Input.public_send(name, *args, **opts) }
+    # The same as {Input.mouse_move}.
+    # @example
+    #   KavroSim.mouse_move(viewport, 10, 20)
+    def mouse_move(window, x, y)
+      Input.mouse_move(window, x, y)
     end
 
+    # The same as {Input.mouse_out}.
+    # @example
+    #   KavroSim.mouse_out
+    def mouse_out
+      Input.mouse_out
+    end
+
+    # The same as {Input.click}.
+    # @example
+    #   KavroSim.click(viewport, 10, 20, button: :right)
+    def click(window, x, y, **options)
+      Input.click(window, x, y, **options)
+    end
+
+    # The same as {Input.button_down}.
+    # @example
+    #   KavroSim.button_down(viewport, 10, 20)
+    def button_down(window, x, y, **options)
+      Input.button_down(window, x, y, **options)
+    end
+
+    # The same as {Input.button_up}.
+    # @example
+    #   KavroSim.button_up(viewport, 10, 20)
+    def button_up(window, x, y, **options)
+      Input.button_up(window, x, y, **options)
+    end
+
+    # The same as {Input.wheel}.
+    # @example
+    #   KavroSim.wheel(viewport, 10, 20, 120)
+    def wheel(window, x, y, delta, **options)
+      Input.wheel(window, x, y, delta, **options)
+    end
+
+    # The same as {Input.menu_command}.
+    # @example
+    #   KavroSim.menu_command(main_window, 101)
+    def menu_command(window, command = nil)
+      Input.menu_command(window, command)
+    end
+
+    # The same as {Input.click_tab}.
+    # @example
+    #   Sketchup.active_model.pages.add("Top")
+    #   KavroSim.click_tab(scene_tabs, 0)
+    def click_tab(tabs, index)
+      Input.click_tab(tabs, index)
+    end
+
+    # The same as {Input.key_down}.
+    # @example
+    #   KavroSim.key_down("a", repeats: 1)
+    def key_down(key, **options)
+      Input.key_down(key, **options)
+    end
+
+    # The same as {Input.key_up}.
+    # @example
+    #   KavroSim.key_up("a")
+    def key_up(key)
+      Input.key_up(key)
+    end
+
+    # The same as {Input.press_key}.
+    # @example
+    #   KavroSim.press_key(:escape)
+    def press_key(key, **options)
+      Input.press_key(key, **options)
+    end
+
+    # The same as {Input.type_text}.
+    # @example
+    #   KavroSim.type_text("42")
+    def type_text(text)
+      Input.type_text(text)
+    end
+
+    # The same as {Input.host_handles}.
+    # @example
+    #   KavroSim.host_handles(main_window, :f9, 601)
+    def host_handles(window, key, command, **options)
+      Input.host_handles(window, key, command, **options)
+    end
+
+    # The same as {Input.commands}.
+    # @example
+    #   KavroSim.commands(main_window)   # => []
+    def commands(window)
+      Input.commands(window)
+    end
+
+    # The same as {Input.keyboard_layout=}.
+    # @example
+    #   KavroSim.keyboard_layout = :us
     def keyboard_layout=(name)
       Input.keyboard_layout = name
     end

@@ -70,7 +70,7 @@ module KavroSim
         end
         step.call("letting go of the keys and buttons") { Input.release_all }
         step.call("the keyboard layout") do
-          Input.keyboard_layout = @layout || :us if (Input.keyboard_layout || :us) != (@layout || :us)
+          Input.restore_keyboard_layout(@layout) if Input.keyboard_layout != @layout
         end
         step.call("the main window") { restore_main_window }
         step.call("the host's windows") { problems.concat(restore_windows) }
