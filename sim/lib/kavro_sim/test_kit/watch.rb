@@ -85,7 +85,7 @@ module KavroSim
         end
 
         def problem(text)
-          @problems << text
+          @problems << text unless @problems.include?(text)
         end
 
         # While quiet, observers added are not checked again (the reset puts
