@@ -689,19 +689,19 @@ module KavroSim
       nil
     end
 
-    private
+    # ------------------------------------------------------------ pieces
 
-    def live(window)
+    private def live(window)
       Input.window!(window)
     end
 
-    def system_command(window, command)
+    private def system_command(window, command)
       KavroSim.send_message(live(window), KavroSim::WM_SYSCOMMAND, command, 0)
       run_loop(0)
     end
 
     # The key messages that reached windows of this process.
-    def host_keys
+    private def host_keys
       dropped = KavroSim.key_messages_dropped
       raise Error, "the key log let go of #{dropped} older messages: clear_received before the keys you check" if dropped.positive?
 
