@@ -187,6 +187,10 @@ module KavroSim
       def restore_windows
         problems = []
         @windows.each do |shot|
+          # The view the host replaced stands in for the one of the start.
+          if shot.handle == @viewport && !KavroSim.window?(shot.handle) && KavroSim.window?(@desktop.viewport)
+            shot.handle = @viewport = @desktop.viewport
+          end
           unless KavroSim.window?(shot.handle)
             problems.concat(remake(shot))
             next
@@ -214,7 +218,6 @@ module KavroSim
       # replaced is the desktop's new one. Nothing else can be made again.
       def remake(shot)
         return [] if @windows.any? { |s| s.children.include?(shot.handle) && !KavroSim.window?(s.handle) }
-        return [] if shot.handle == @viewport && KavroSim.window?(@desktop.viewport)
         unless roots.include?(shot.handle) && shot.handle != @desktop.main_window
           return [format("window 0x%x (%s) was destroyed, and the kit cannot make it again", shot.handle,
                          shot.class_name)]
