@@ -46,8 +46,13 @@ module ObserverSupport
     $stdout = saved
   end
 
-  def desktop = DESKTOP
-  def main = DESKTOP.main_window
+  def desktop
+    DESKTOP
+  end
+
+  def main
+    DESKTOP.main_window
+  end
 
   # The messages of a kind that reached the window's own procedure.
   def reached(window, message)

@@ -396,105 +396,69 @@ module KavroSim
   # The user's actions as functions of KavroSim too: KavroSim.click is
   # Input.click, and so on.
   class << self
-    # The same as {Input.mouse_move}.
-    # @example
-    #   KavroSim.mouse_move(viewport, 10, 20)
-    def mouse_move(window, x, y)
-      Input.mouse_move(window, x, y)
+    %i[mouse_move mouse_out click button_down button_up wheel menu_command click_tab
+       key_down key_up press_key type_text host_handles commands].each do |name|
+      define_method(name) { |*args, **opts| Input.public_send(name, *args, **opts) }
     end
 
-    # The same as {Input.mouse_out}.
-    # @example
-    #   KavroSim.mouse_out
-    def mouse_out
-      Input.mouse_out
-    end
-
-    # The same as {Input.click}.
-    # @example
-    #   KavroSim.click(viewport, 10, 20, button: :right)
-    def click(window, x, y, **options)
-      Input.click(window, x, y, **options)
-    end
-
-    # The same as {Input.button_down}.
-    # @example
-    #   KavroSim.button_down(viewport, 10, 20)
-    def button_down(window, x, y, **options)
-      Input.button_down(window, x, y, **options)
-    end
-
-    # The same as {Input.button_up}.
-    # @example
-    #   KavroSim.button_up(viewport, 10, 20)
-    def button_up(window, x, y, **options)
-      Input.button_up(window, x, y, **options)
-    end
-
-    # The same as {Input.wheel}.
-    # @example
-    #   KavroSim.wheel(viewport, 10, 20, 120)
-    def wheel(window, x, y, delta, **options)
-      Input.wheel(window, x, y, delta, **options)
-    end
-
-    # The same as {Input.menu_command}.
-    # @example
-    #   KavroSim.menu_command(main_window, 101)
-    def menu_command(window, command = nil)
-      Input.menu_command(window, command)
-    end
-
-    # The same as {Input.click_tab}.
-    # @example
-    #   Sketchup.active_model.pages.add("Top")
-    #   KavroSim.click_tab(scene_tabs, 0)
-    def click_tab(tabs, index)
-      Input.click_tab(tabs, index)
-    end
-
-    # The same as {Input.key_down}.
-    # @example
-    #   KavroSim.key_down("a", repeats: 1)
-    def key_down(key, **options)
-      Input.key_down(key, **options)
-    end
-
-    # The same as {Input.key_up}.
-    # @example
-    #   KavroSim.key_up("a")
-    def key_up(key)
-      Input.key_up(key)
-    end
-
-    # The same as {Input.press_key}.
-    # @example
-    #   KavroSim.press_key(:escape)
-    def press_key(key, **options)
-      Input.press_key(key, **options)
-    end
-
-    # The same as {Input.type_text}.
-    # @example
-    #   KavroSim.type_text("42")
-    def type_text(text)
-      Input.type_text(text)
-    end
-
-    # The same as {Input.host_handles}.
-    # @example
-    #   KavroSim.host_handles(main_window, :f9, 601)
-    def host_handles(window, key, command, **options)
-      Input.host_handles(window, key, command, **options)
-    end
-
-    # The same as {Input.commands}.
-    # @example
-    #   KavroSim.commands(main_window)   # => []
-    def commands(window)
-      Input.commands(window)
-    end
-
+    # @!method mouse_move(window, x, y)
+    #   The same as {Input.mouse_move}.
+    #   @example
+    #     KavroSim.mouse_move(viewport, 10, 20)
+    # @!method mouse_out
+    #   The same as {Input.mouse_out}.
+    #   @example
+    #     KavroSim.mouse_out
+    # @!method click(window, x, y, **options)
+    #   The same as {Input.click}.
+    #   @example
+    #     KavroSim.click(viewport, 10, 20, button: :right)
+    # @!method button_down(window, x, y, **options)
+    #   The same as {Input.button_down}.
+    #   @example
+    #     KavroSim.button_down(viewport, 10, 20)
+    # @!method button_up(window, x, y, **options)
+    #   The same as {Input.button_up}.
+    #   @example
+    #     KavroSim.button_up(viewport, 10, 20)
+    # @!method wheel(window, x, y, delta, **options)
+    #   The same as {Input.wheel}.
+    #   @example
+    #     KavroSim.wheel(viewport, 10, 20, 120)
+    # @!method menu_command(window, command = nil)
+    #   The same as {Input.menu_command}.
+    #   @example
+    #     KavroSim.menu_command(main_window, 101)
+    # @!method click_tab(tabs, index)
+    #   The same as {Input.click_tab}.
+    #   @example
+    #     Sketchup.active_model.pages.add("Top")
+    #     KavroSim.click_tab(scene_tabs, 0)
+    # @!method key_down(key, **options)
+    #   The same as {Input.key_down}.
+    #   @example
+    #     KavroSim.key_down("a", repeats: 1)
+    # @!method key_up(key)
+    #   The same as {Input.key_up}.
+    #   @example
+    #     KavroSim.key_up("a")
+    # @!method press_key(key, **options)
+    #   The same as {Input.press_key}.
+    #   @example
+    #     KavroSim.press_key(:escape)
+    # @!method type_text(text)
+    #   The same as {Input.type_text}.
+    #   @example
+    #     KavroSim.type_text("42")
+    # @!method host_handles(window, key, command, **options)
+    #   The same as {Input.host_handles}.
+    #   @example
+    #     KavroSim.host_handles(main_window, :f9, 601)
+    # @!method commands(window)
+    #   The same as {Input.commands}.
+    #   @example
+    #     KavroSim.commands(main_window)   # => []
+    #
     # The same as {Input.keyboard_layout=}.
     # @example
     #   KavroSim.keyboard_layout = :us
