@@ -33,8 +33,10 @@ clean:
 	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR)
 
 # ---- The API reference: the Ruby stubs under docs/stubs (one file per module
-# of KAVRO, checked against the built extension by test/ruby/stubs_test.rb)
-# rendered with YARD into dist/docs/. Any YARD warning fails the target.
+# of KAVRO, checked against the built extension by test/ruby/stubs_test.rb),
+# the driver's native functions (docs/driver) and the test kit and simulator
+# (sim/lib/kavro_sim), as .yardopts lists them, rendered with YARD into
+# dist/docs/. Any YARD warning fails the target.
 
 DOC_PACKAGES := yard
 DOCS_DIR ?= dist/docs

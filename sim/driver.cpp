@@ -31,6 +31,7 @@ KV_EXPORT void Init_kavro_sim(void) {
     kv::sim::define_screen(g_module);
     kv::sim::define_host(g_module);
 
+    rb_require("kavro_sim/variants");
     rb_require("sketchup");
     rb_require("kavro_sim/desktop");
     rb_require("kavro_sim/second_host");

@@ -2,10 +2,11 @@
 // a test sets of the system.
 //
 //   cursor_pos -> [x, y], clip_rect -> [l, t, r, b], cursor_showing?,
-//   show_cursor(flag) -> display counter,
+//   show_cursor(flag) -> display counter, set_cursor_pos(x, y),
+//   clip_cursor([l, t, r, b]) / clip_cursor(nil) (free) -> true/false,
 //   capture, set_capture(h) -> previous, release_capture,
 //   create_caret(h, width, height), set_caret_pos(x, y), destroy_caret,
-//   focus, set_focus(h) -> previous,
+//   focus, set_focus(h) -> previous, foreground -> the foreground window,
 //   set_conversion_mode(mode) -> true/false   the conversion mode (IME_CMODE_)
 //                               of the focused window's input-method context
 //   windows_version -> [major, minor], set_windows_version(major, minor),
@@ -49,6 +50,17 @@ VALUE cursor_showing(VALUE) {
 
 VALUE show_cursor(VALUE, VALUE show) { return INT2NUM(ShowCursor(RTEST(show) ? TRUE : FALSE)); }
 
+VALUE set_cursor_pos(VALUE, VALUE x, VALUE y) { return bool_value(SetCursorPos(int_arg(x), int_arg(y))); }
+
+VALUE clip_cursor(VALUE, VALUE rect) {
+    if (NIL_P(rect)) return bool_value(ClipCursor(nullptr));
+    Check_Type(rect, T_ARRAY);
+    if (RARRAY_LEN(rect) != 4) rb_raise(rb_eArgError, "a rectangle is [left, top, right, bottom]");
+    RECT r{int_arg(rb_ary_entry(rect, 0)), int_arg(rb_ary_entry(rect, 1)), int_arg(rb_ary_entry(rect, 2)),
+           int_arg(rb_ary_entry(rect, 3))};
+    return bool_value(ClipCursor(&r));
+}
+
 // ---- Capture, caret, focus
 
 VALUE capture(VALUE) { return handle_value(GetCapture()); }
@@ -64,6 +76,7 @@ VALUE destroy_caret(VALUE) { return bool_value(DestroyCaret()); }
 
 VALUE focus(VALUE) { return handle_value(GetFocus()); }
 VALUE set_focus(VALUE, VALUE h) { return handle_value(SetFocus(window_arg(h))); }
+VALUE foreground(VALUE) { return handle_value(GetForegroundWindow()); }
 
 // ---- System
 
@@ -140,6 +153,8 @@ const Function kFunctions[] = {
     fn<0>("clip_rect", clip_rect),
     fn<0>("cursor_showing?", cursor_showing),
     fn<1>("show_cursor", show_cursor),
+    fn<2>("set_cursor_pos", set_cursor_pos),
+    fn<1>("clip_cursor", clip_cursor),
     fn<0>("capture", capture),
     fn<1>("set_capture", set_capture),
     fn<0>("release_capture", release_capture),
@@ -148,6 +163,7 @@ const Function kFunctions[] = {
     fn<0>("destroy_caret", destroy_caret),
     fn<0>("focus", focus),
     fn<1>("set_focus", set_focus),
+    fn<0>("foreground", foreground),
     fn<0>("windows_version", windows_version),
     fn<2>("set_windows_version", set_windows_version),
     fn<1>("set_adapters", set_adapters),

@@ -5,6 +5,11 @@
 // at once, which records and then chains to the class procedure. Either way
 // the recording procedure is the window's original one: what a later
 // subclass swallows never reaches the log. Logs outlive their windows.
+//
+// Each log keeps the newest `log_limit()` entries; older ones are dropped
+// and counted, so a reader can tell a complete log from a cut one. The
+// keyboard messages (WM_KEYFIRST to WM_KEYLAST) of every window are also kept
+// in one log of their own, in arrival order, whichever window had the focus.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +25,11 @@ struct LogEntry {
     LPARAM lparam;
 };
 
+struct KeyLogEntry {
+    HWND hwnd;
+    LogEntry message;
+};
+
 LRESULT CALLBACK log_class_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK log_subclass_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
@@ -28,6 +38,19 @@ bool log_subclass(HWND hwnd);
 
 size_t log_size(HWND hwnd);
 bool log_entry(HWND hwnd, size_t index, LogEntry* out);
+// Entries dropped from the window's log since it was last cleared.
+uint64_t log_dropped(HWND hwnd);
 void log_clear(HWND hwnd);
+// Forgets every log, those of destroyed windows too, and the key log.
+void log_clear_all();
+
+// How many entries a log keeps (the key log as well); at least 1.
+size_t log_limit();
+void set_log_limit(size_t limit);
+
+size_t key_log_size();
+bool key_log_entry(size_t index, KeyLogEntry* out);
+uint64_t key_log_dropped();
+void key_log_clear();
 
 }  // namespace kv::sim

@@ -8,6 +8,11 @@ module KAVRO
   # viewport, mode 2 answers +nil+ or +false+ and leaves the cursor alone. A
   # coordinate plus the viewport's that leaves the 32-bit range wraps around,
   # as it does on Windows.
+  #
+  # @example Keeping the pointer in the view while a tool drags
+  #   x, y = KAVRO::Cursor.get_pos(2)      # relative to the viewport
+  #   KAVRO::Cursor.clip_to_viewport
+  #   KAVRO::Cursor.clear_clip
   module Cursor
     # The cursor's position.
     # @param mode [Integer] 2 viewport-relative, else screen

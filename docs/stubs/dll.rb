@@ -1,6 +1,10 @@
 module KAVRO
   # Loading and freeing dynamic-link libraries in the host process, so that
   # a plug-in can keep a library of its own loaded.
+  #
+  # @example A library of the plug-in's own, kept loaded while it is used
+  #   handle = KAVRO::DLL.load_library("C:/Program Files/Acme/acme_native.dll")
+  #   KAVRO::DLL.free_library(handle) if handle
   module DLL
     # Loads a library.
     # @param path [String] the library file

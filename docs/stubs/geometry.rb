@@ -7,6 +7,10 @@ module KAVRO
   # +Geom::Point3d+, a +Geom::Vector3d+ or an Array of three numbers. A number argument is converted with its +to_f+.
   # Lists of points are merged through a host polygon mesh, which decides
   # which points coincide.
+  #
+  # @example
+  #   KAVRO::Geometry.scale_point(Geom::Point3d.new(1, 2, 3), 2).to_a         # => [2.0, 4.0, 6.0]
+  #   KAVRO::Geometry.points_collinear?([[0, 0, 0], [1, 1, 1], [2, 2, 2]])   # => true
   module Geometry
     # @!group Points, vectors, planes and polygons
 

@@ -8,6 +8,12 @@ module KAVRO
   # nested groups and component instances where they stand (depth first)
   # when +recursive+; a block, when given, decides which are entered. Errors
   # of the host's API raised during a walk propagate unchanged.
+  #
+  # @example
+  #   group = Sketchup.active_model.entities.add_group
+  #   group.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0])
+  #   KAVRO::Group.get_faces(group).size                # => 1
+  #   KAVRO::Group.calc_centre_of_mass(group).to_a      # => [5.0, 5.0, 0.0]
   module Group
     # The definition of a group or component instance.
     # @param entity [Sketchup::Entity]

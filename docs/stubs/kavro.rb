@@ -10,6 +10,12 @@
 # Integer arguments described as 32-bit take a Float truncated toward zero,
 # raise RangeError for a value outside 32 bits and TypeError for a value that
 # is not numeric (+nil+ included).
+#
+# @example
+#   KAVRO.round(2.345, 2)                        # => 2.35
+#   KAVRO.clamp_int(12, 0, 10)                   # => 10
+#   KAVRO.inspect_element([1, "a", { k: nil }])  # => "[1, \"a\", {:k => nil}]"
+#   KAVRO.is_bool?(nil)                          # => false
 module KAVRO
   # The literal text of a value, as Ruby source would write it: +nil+,
   # booleans, Integers, Floats (infinities as <tt>1.0/0.0</tt>, NaN as

@@ -7,6 +7,11 @@ module KAVRO
   # {get_virtual_key_codes} and {get_virtual_key_codes2}); a name in neither
   # table stands for code 0. Any other value raises TypeError (Ruby's own, from
   # its String conversion).
+  #
+  # @example
+  #   KAVRO::Keyboard.get_key_code("f5")    # => 116
+  #   KAVRO::Keyboard.get_key_name(65)      # => "a"
+  #   KAVRO::Keyboard.shift_down?           # => false
   module Keyboard
     # Whether a key is down.
     # @param key [String, Integer] a key name in any case ("shift", "F5", "a") or a virtual-key code

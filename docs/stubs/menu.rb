@@ -7,6 +7,13 @@ module KAVRO
   #
   # A menu argument is a menu handle (Integer) or +nil+ (no menu). Positions
   # and ids are signed 32-bit Integers.
+  #
+  # @example Every command of the host's menu bar, by its path
+  #   bar = KAVRO::Sketchup.get_menu_bar
+  #   KAVRO::Menu.get_item_string_by_pos(bar, 0)   # => "File"
+  #   KAVRO::Menu.get_commands(bar).each do |path, value|
+  #     puts "#{path}: #{value}" unless KAVRO::Menu.is_valid?(value)
+  #   end
   module Menu
     # Whether a handle is a menu.
     # @param handle [Integer] a 64-bit handle value

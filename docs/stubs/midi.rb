@@ -8,6 +8,13 @@ module KAVRO
   # velocities and controller values are 0 to 127 (a higher value means 127).
   # A byte argument is an Integer (its low 8 bits, from a signed 32-bit value)
   # or a String (its first byte).
+  #
+  # @example Middle C on a piano, when the machine has a MIDI output
+  #   if KAVRO::MIDI.open_device
+  #     id = KAVRO::MIDI.play_note(0, 60)
+  #     KAVRO::MIDI.stop_note(id)
+  #     KAVRO::MIDI.close_device
+  #   end
   module MIDI
     # Opens the first MIDI output device that opens.
     # @return [Boolean] +true+ when one was opened; +false+ when one is open already or none opens

@@ -10,6 +10,11 @@ module KAVRO
   # read, write and delete, which name a value (for get_keys and get_values
   # it is the host's key itself). A path that is not a String raises
   # TypeError (Ruby's own).
+  #
+  # @example A plug-in's setting, under the host's own key
+  #   KAVRO::Registry.write("Acme/size", 42)
+  #   KAVRO::Registry.read("Acme/size")       # => 42
+  #   KAVRO::Registry.delete("Acme/size")     # => true
   module Registry
     # Reads a value. A name that is no value but a key gives that key's
     # default value.

@@ -1,5 +1,9 @@
 module KAVRO
   # The size of the primary screen and of the virtual screen (all monitors).
+  #
+  # @example
+  #   width, height = KAVRO::Screen.resolution
+  #   puts "the primary screen is #{width} by #{height}"
   module Screen
     # The primary screen's size in pixels.
     # @return [Array(Integer, Integer)] width, height

@@ -4,6 +4,14 @@ module KAVRO
   # host's process and windows. The windows are looked up once, when the
   # extension loads; a load without a host main window leaves the
   # integration idle. Window handles are Integers, +nil+ for none.
+  #
+  # @example Presentation mode: the view alone, then everything back
+  #   KAVRO::Sketchup.switch_full_screen(true)
+  #   KAVRO::Sketchup.is_full_screen?           # => true
+  #   KAVRO::Sketchup.show_status_bar(false)
+  #   KAVRO::Sketchup.show_status_bar(true)
+  #   KAVRO::Sketchup.switch_full_screen(false)
+  #   KAVRO::Sketchup.is_full_screen?           # => false
   module Sketchup
     # Adds an observer. The new observer gets +swo_activate+; the host
     # windows whose events some observer answers are watched from now on.

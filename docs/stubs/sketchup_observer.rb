@@ -26,6 +26,41 @@
 #       # "non-local exit (throw) from swo_on_focus". Window, menu, mouse,
 #       # scene-tab and bar events are watched only while some observer
 #       # answers one of them.
+#       #
+#       # Keys: a key going down gives {#swp_on_key_down}, each repeat while
+#       # it is held {#swp_on_key_extended}, and its release {#swp_on_key_up};
+#       # vetoing only the first lets the repeats through. They are reported
+#       # while a window of the host has the focus, except F1 and the two
+#       # Windows keys, which are reported (and vetoed) whichever program has
+#       # the focus.
+#       #
+#       # Scene tabs: the user's click on a tab gives {#swp_on_page_selected}
+#       # (before the host selects the tab's scene; 1 keeps the selection),
+#       # while {#swo_on_page_selected} comes when the selection is set, as
+#       # +Sketchup::Pages#selected_page=+ and
+#       # {KAVRO::Sketchup.activate_scenes_bar_tab} set it.
+#       #
+#       # @example Keeping F5 and right clicks for a plug-in's own tool
+#       #   class MyTool
+#       #     def swp_on_key_down(name, _code, _chars)
+#       #       name == "f5" ? 1 : nil     # key names are lower case
+#       #     end
+#       #
+#       #     def swp_on_rbutton_down(x, y)
+#       #       puts "right click at #{x}, #{y}"
+#       #       1                          # the host never sees the press
+#       #     end
+#       #   end
+#       #   KAVRO::Sketchup.add_observer(MyTool.new)
+#       #
+#       # @example A module as an observer, told of full screen once the host has handled it
+#       #   module ScreenWatch
+#       #     def self.swo_on_post_switch_full_screen(full_screen)
+#       #       puts(full_screen ? "full screen" : "back to the window")
+#       #     end
+#       #   end
+#       #   KAVRO::Sketchup.add_observer(ScreenWatch)
+#       #   KAVRO::Sketchup.switch_full_screen(true)
 #       class Observer
 #         # The observer was added with {KAVRO::Sketchup.add_observer}; sent to it alone.
 #         # @return [void]
@@ -350,7 +385,8 @@
 #         # @return [void]
 #         def swo_on_post_scenes_bar_emptied(); end
 #
-#         # The selected scene tab changed.
+#         # The host set the selected scene tab (by message: +Sketchup::Pages#selected_page=+,
+#         # {KAVRO::Sketchup.activate_scenes_bar_tab}); a user's click on a tab gives {#swp_on_page_selected}.
 #         # @param from [Sketchup::Page, nil] the page selected before (nil for none)
 #         # @param to [Sketchup::Page, nil] the page to be selected
 #         # @param from_index [Integer] its tab index (-1 for none)
@@ -358,7 +394,8 @@
 #         # @return [void]
 #         def swo_on_page_selected(from, to, from_index, to_index); end
 #
-#         # A scene tab was clicked, before the host selects it.
+#         # The user clicked a scene tab, before the host selects it; 1 keeps the selection (the button's
+#         # release is swallowed too).
 #         # @param from [Sketchup::Page, nil] the page selected before (nil for none)
 #         # @param to [Sketchup::Page, nil] the page to be selected
 #         # @param from_index [Integer] its tab index (-1 for none)
@@ -418,21 +455,24 @@
 #         # @return [void]
 #         def swo_on_post_toolbar_container_emptied(container); end
 #
-#         # A key was pressed while the host has the focus.
+#         # A key went down while a host window has the focus (F1 and the Windows keys: whichever program has
+#         # it). Its repeats while it is held come as {#swp_on_key_extended}.
 #         # @param key [String, Integer] the key's name, or its code when it has none
 #         # @param code [Integer] the virtual-key code
 #         # @param chars [String, nil] the characters the key types, nil for none
 #         # @return [Integer, Object] 1 to swallow the input, anything else to let it pass
 #         def swp_on_key_down(key, code, chars); end
 #
-#         # A key was released while the host has the focus.
+#         # A key was released while a host window has the focus (F1 and the Windows keys: whichever program
+#         # has it).
 #         # @param key [String, Integer] the key's name, or its code when it has none
 #         # @param code [Integer] the virtual-key code
 #         # @param chars [String, nil] the characters the key types, nil for none
 #         # @return [Integer, Object] 1 to swallow the input, anything else to let it pass
 #         def swp_on_key_up(key, code, chars); end
 #
-#         # An extended key (arrows, Insert, Delete, Home, End, Page Up, Page Down and the like) was pressed.
+#         # A key held down repeated: each repeat after its {#swp_on_key_down}. A veto swallows this repeat
+#         # only; vetoing only {#swp_on_key_down} lets the repeats through.
 #         # @param key [String, Integer] the key's name, or its code when it has none
 #         # @param code [Integer] the virtual-key code
 #         # @param chars [String, nil] the characters the key types, nil for none

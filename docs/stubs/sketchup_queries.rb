@@ -116,7 +116,8 @@ module KAVRO
     #   Strings arrive tagged UTF-8 with their text (a String in another encoding is converted; one in
     #   ASCII-8BIT keeps its bytes), a Symbol's name in UTF-8 (or, when its bytes are no UTF-8, as
     #   bytes)
-    # @return [true] also when the window does not take user messages
+    # @return [true] when the message was sent: not that an observer received it (also when the window
+    #   does not take user messages, or no observer there answers swo_on_user_message)
     # @raise [TypeError] "Given handle does not reference a valid window!"
     # @raise [RangeError] "ID must be a fixed value between 0 and 4095."
     # @raise [TypeError] "User data, '%s', of type '%s' is not supported! Supported types are Nil,
@@ -159,8 +160,9 @@ module KAVRO
     # @param owner [Integer, nil] the owner window
     # @yield [answer] when the box has closed
     # @yieldparam answer [Integer] the button pressed: 1 OK, 2 Cancel, 6 Yes, 7 No, ...
-    # @return [Integer, nil] the message box thread's handle; +nil+ when the thread cannot be made or
-    #   the integration has ended (no box is shown then)
+    # @return [Integer, nil] the message box thread's handle, which is closed once the block has run
+    #   (so it is no use to wait on afterwards); +nil+ when the thread cannot be made or the integration
+    #   has ended (no box is shown then)
     # @raise [ArgumentError] "Expected a block, a messagebox procedure, in addition to all the parameters!"
     # @raise [TypeError] "Given handle does not reference a valid window!"
     def self.threaded_messagebox(caption, text, flags = 8240, owner = nil); end

@@ -1,6 +1,10 @@
 module KAVRO
   # About the machine: the Windows version, system metrics and the hardware
   # addresses of the network adapters.
+  #
+  # @example
+  #   puts "Windows #{KAVRO::System.get_windows_version}"
+  #   screen_width = KAVRO::System.get_metrics(0)   # SM_CXSCREEN
   module System
     # The Windows version the host process is told.
     # @return [Float] major + minor · 0.1, e.g. 6.2

@@ -9,6 +9,13 @@ module KAVRO
   # none; lists of windows follow the system's order. Integer arguments
   # marked 32-bit take a Float truncated, raise RangeError beyond 32 bits and
   # TypeError for a value that is not numeric.
+  #
+  # @example
+  #   main = KAVRO::Sketchup.get_main_window
+  #   KAVRO::Window.set_caption(main, "Patio - SketchUp")
+  #   KAVRO::Window.get_caption(main)          # => "Patio - SketchUp"
+  #   left, top, right, bottom = KAVRO::Window.get_rect(main)
+  #   KAVRO::Window.is_valid?(main)            # => true
   module Window
     # @!group State
 

@@ -11,6 +11,7 @@ module KavroTest
   ROOT = File.expand_path("../..", __dir__)
   BUILD_DIR = File.expand_path(ENV.fetch("KAVRO_BUILD_DIR", File.join(ROOT, "build")))
   SIM_LIB = File.join(ROOT, "sim", "lib")
+  LOADER = File.join(ROOT, "loader")
 
   # The file name of the full extension.
   EXTENSION = "kavrolib32_win64"
@@ -24,10 +25,12 @@ module KavroTest
   # that creates windows can leave its standard handles held by Wine's own
   # desktop process, and a reader waiting for the end of such a pipe would
   # wait for ever.
-  def ruby(code, load_path: [BUILD_DIR, SIM_LIB])
-    args = load_path.map { |dir| "-I#{dir}" }
+  # With gems: true, Ruby's gems (minitest among them) can be required.
+  def ruby(code, load_path: [BUILD_DIR, SIM_LIB], gems: false, args: [])
+    paths = load_path.map { |dir| "-I#{dir}" }
     err_file = File.join(scratch_dir, "stderr-#{next_serial}.txt")
-    out = IO.popen([RbConfig.ruby, "--disable-gems", *args, "-e", code], err: err_file, in: File::NULL, &:read)
+    command = [RbConfig.ruby, *(gems ? [] : ["--disable-gems"]), *paths, "-e", code, *args]
+    out = IO.popen(command, err: err_file, in: File::NULL, &:read)
     ok = $?.success?
     err = File.exist?(err_file) ? File.read(err_file) : ""
     [out, err, ok]

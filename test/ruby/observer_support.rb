@@ -6,6 +6,7 @@
 require "helper"
 require "kavro_sim"
 require "stringio"
+require "recorder"
 
 module ObserverSupport
   DESKTOP = KavroSim::Desktop.build(:docking_pane)
@@ -13,25 +14,7 @@ module ObserverSupport
   S = KAVRO::Sketchup
   K = KavroSim
 
-  # An observer answering the given events: it records each call as
-  # [event, *arguments] and answers `answer` (or what the block gives).
-  class Recorder
-    attr_reader :log
-
-    def initialize(*events, answer: nil, &block)
-      @log = []
-      events.each do |event|
-        define_singleton_method(event) do |*args|
-          @log << [event, *args]
-          block ? block.call(event, *args) : answer
-        end
-      end
-    end
-
-    def events
-      @log.map(&:first)
-    end
-  end
+  Recorder = KavroTest::Recorder
 
   # Post events still waiting from an earlier test are delivered before
   # this one starts.

@@ -1,7 +1,7 @@
 # frozen_string_literal: true
 
 # The package a plug-in author installs: its layout, and the loader picking
-# the build for the running Ruby from a freshly unpacked folder.
+# the build for the running host from a freshly unpacked folder.
 require "helper"
 require_relative "../../tools/rbz"
 
@@ -36,28 +36,10 @@ class PackageTest < Minitest::Test
          KAVRO::Screen.resolution.size, KAVRO::System.get_windows_version.is_a?(Float),
          KAVRO::DLL.free_library(0), KAVRO::Timer.stop(0), KAVRO::Keyboard.get_key_code("A"),
          KAVRO::Group.get_definition(nil), KAVRO::MIDI.is_device_open?]
-      p %w[3.2.2 3.4.0 2.7.8 3.1.2 2.6.10 1.8.7].map { |v| KavroLib.variant_for(v) }
     RUBY
     assert ok, err
     assert_equal "[true]\n[2.35, [2.0, 4.0, 6.0], true, nil, true]\n" \
-                 "[true, false, 2, 2, true, false, false, 65, nil, false]\n" \
-                 "[\"kavrolib32_win64\", \"kavrolib32_win64\", \"kavrolib27_win64\", \"kavrolib27_win64\", nil, nil]\n",
+                 "[true, false, 2, 2, true, false, false, 65, nil, false]\n",
                  out
-  end
-
-  def test_a_ruby_without_a_build_gets_a_load_error_naming_its_version
-    out, err, ok = KavroTest.ruby(<<~RUBY, load_path: [])
-      $VERBOSE = nil # the constant is replaced on purpose
-      require "rbconfig"
-      Object.send(:remove_const, :RUBY_VERSION)
-      RUBY_VERSION = "2.6.10"
-      begin
-        load #{File.join(KavroRbz::ROOT, 'loader', 'kavrolib.rb').inspect}
-      rescue LoadError => e
-        puts e.message
-      end
-    RUBY
-    assert ok, err
-    assert_match(/no build for Ruby 2\.6\.10/, out)
   end
 end

@@ -137,3 +137,34 @@ class StubsTest < Minitest::Test
     assert problems.empty?, "the stubs and the extension differ:\n  #{problems.join("\n  ")}"
   end
 end
+
+# The driver's reference (docs/driver) against the built driver: every
+# native function of KavroSim, with its argument count. Its Ruby functions
+# are documented from their own sources.
+class DriverReferenceTest < Minitest::Test
+  LISTER = <<~'RUBY'
+    load ARGV.fetch(0)
+    KavroSim.singleton_methods(false).sort.each do |m|
+      kinds = KavroSim.method(m).parameters.map(&:first)
+      puts [m, kinds.count(:req), kinds.count(:opt), (kinds & %i[rest key keyrest]).empty? ? 0 : 1].join(" ")
+    end
+  RUBY
+
+  def test_the_reference_declares_exactly_the_drivers_native_functions
+    path = File.join(KavroTest::ROOT, "docs", "driver", "kavro_sim.rb")
+    out, err, ok = KavroTest.ruby("ARGV.replace([#{path.dump}]); #{LISTER}", load_path: [])
+    assert ok, "the driver's reference does not load:\n#{err}"
+    documented = out.lines.map(&:split).map { |name, *shape| [name, shape.map(&:to_i)] }.to_h
+    native = KavroSim.singleton_methods(false).select { |m| KavroSim.method(m).source_location.nil? }
+    problems = []
+    (native.map(&:to_s) - documented.keys).sort.each { |m| problems << "KavroSim.#{m}: not in the reference" }
+    (documented.keys - native.map(&:to_s)).sort.each { |m| problems << "KavroSim.#{m}: in the reference, not in the driver" }
+    native.each do |m|
+      required, optional, rest = documented[m.to_s] || next
+      arity = KavroSim.method(m).arity
+      fits = arity >= 0 ? required == arity && optional.zero? && rest.zero? : optional.positive? || rest.positive?
+      problems << "KavroSim.#{m}: takes #{arity}, the reference #{documented[m.to_s].inspect}" unless fits
+    end
+    assert problems.empty?, "the driver's reference and the driver differ:\n  #{problems.join("\n  ")}"
+  end
+end

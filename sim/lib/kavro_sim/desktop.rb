@@ -107,17 +107,25 @@ module KavroSim
                 :toolbars, :sliders, :foreign_windows
 
     # The tray dock panes, top, bottom, left, right (slots 5 to 8).
+    # @example
+    #   desktop.tray_panes   # => [] (without docked trays)
     def tray_panes
       @dock_panes[4, 4] || []
     end
 
     # The control bar of a floating tray (trays float in their mini frames).
+    # @example
+    #   desktop.floating_trays.map { |frame| desktop.tray_of(frame) }   # => []
     def tray_of(mini_frame)
       KavroSim.children(mini_frame).first
     end
 
     # Builds the desktop of a generation; see the options above. Sketchup.version
     # answers the version afterwards.
+    # @example
+    #   require "kavro_sim"
+    #   desktop = KavroSim::Desktop.build(:qt, version: "24.0.594", dialogs: 2)
+    #   Sketchup.version == "24.0.594" or raise
     def self.build(generation = :docking_pane, **options)
       new(generation, **options).build
     end
@@ -188,11 +196,15 @@ module KavroSim
     end
 
     # The host's major version, e.g. 21 for "21.0.391".
+    # @example
+    #   desktop.major_version   # => 22
     def major_version
       @version.to_i
     end
 
     # The class of the viewport window in this host version.
+    # @example
+    #   desktop.viewport_class   # => "AfxFrameOrView140u"
     def viewport_class
       return @qt_viewport_class if @generation == :qt
 
@@ -207,6 +219,10 @@ module KavroSim
     # The host replaces its view: the old viewport window is destroyed and a
     # new one of the same class takes its place (the frame hears of it
     # through WM_PARENTNOTIFY). Answers the new window.
+    # @example
+    #   old = viewport
+    #   desktop.replace_viewport
+    #   KavroSim.window?(old)   # => false
     def replace_viewport
       raise NotImplementedError, "the Qt host does not replace its view window" if @generation == :qt
 
@@ -222,6 +238,11 @@ module KavroSim
 
     # Destroys the frame and with it every window inside; the host goes back
     # to the scene tabs of the desktop built before this one.
+    # @example
+    #   require "kavro_sim"
+    #   desktop = KavroSim::Desktop.build(:docking_pane)
+    #   desktop.destroy
+    #   KavroSim.window?(desktop.main_window) or puts "gone"
     def destroy
       KavroSim.destroy_window(@main_window) if @main_window && KavroSim.window?(@main_window)
       tabs, view = @replaced_host_windows

@@ -35,7 +35,7 @@ module KavroSim
         @version || DEFAULT_VERSION
       end
 
-      # Translations per strings file name ("Localizable.strings" => {...}).
+      # Translations per strings file name: "Localizable.strings" => a Hash of English text to translation.
       # A LanguageHandler copies the table of its file when it is created.
       def strings
         @strings

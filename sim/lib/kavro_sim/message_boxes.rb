@@ -12,6 +12,11 @@ module KavroSim
 
   # The first open box ([box, caption, text]), once there is one; nil when
   # none opens within `seconds`.
+  # @example
+  #   KAVRO::Sketchup.threaded_messagebox("Acme", "Saved", 0) { |answer| answer }
+  #   box, caption, text = KavroSim.wait_for_message_box
+  #   [caption, text]   # => ["Acme", "Saved"]
+  #   KavroSim.answer_message_box(box, 1)
   def wait_for_message_box(seconds = 10)
     box = nil
     run_loop_until(seconds) { box = message_boxes.first }
@@ -20,6 +25,13 @@ module KavroSim
 
   # Runs the loop until the block answers true or `seconds` have passed;
   # answers the block's last answer.
+  # @example
+  #   answers = []
+  #   KAVRO::Sketchup.threaded_messagebox("Acme", "Go on?", 1) { |answer| answers << answer }
+  #   box, = KavroSim.wait_for_message_box
+  #   KavroSim.answer_message_box(box, 2)
+  #   KavroSim.run_loop_until { answers.any? }
+  #   answers   # => [2]
   def run_loop_until(seconds = 10)
     deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + seconds
     loop do
