@@ -570,6 +570,15 @@ module KavroSim
   # @return [Integer, nil]
   def self.foreground; end
 
+  # Sets the conversion mode of the focused window's input-method context
+  # (the +IME_CMODE_+ flags), as a user switching the input method would.
+  # @example
+  #   KavroSim.set_focus(viewport)
+  #   KavroSim.set_conversion_mode(0)   # false where the window has no input-method context
+  # @param mode [Integer] the +IME_CMODE_+ flags (unsigned 32-bit)
+  # @return [Boolean] false without a focused window or an input-method context
+  def self.set_conversion_mode(mode); end
+
   # @!group The system
 
   # The Windows version the system reports.
@@ -674,6 +683,13 @@ module KavroSim
   #   width, height, rgb = KavroSim.decode_jpeg("view.jpg") || [0, 0, ""]
   # @return [Array(Integer, Integer, String), nil] [width, height, "RGBRGB..."]; nil when unreadable
   def self.decode_jpeg(path); end
+
+  # The GDI objects this process holds (GetGuiResources), to see that a
+  # function leaves none behind.
+  # @example
+  #   KavroSim.gdi_objects.is_a?(Integer)   # => true
+  # @return [Integer] 0 where the system does not count them (as under Wine)
+  def self.gdi_objects; end
 
   # @!group The host's own behaviour
 
