@@ -154,9 +154,12 @@ module HostApiTable
         when /\A@param\s+(\w+)\s+\[([^\]]*)\]\s*(.*)\z/
           last = (scope == self ? @params : scope.params)[Regexp.last_match(1)] =
             { types: HostApiTable.types(Regexp.last_match(2)), text: +Regexp.last_match(3) }
-        when /\A@return\s+\[([^\]]*)\]/
-          (scope == self ? @returns : scope.returns).concat(HostApiTable.types(Regexp.last_match(1)))
-          last = nil
+        when /\A@return\s+\[([^\]]*)\]\s*(.*)\z/
+          list = scope == self ? @returns : scope.returns
+          list.concat(HostApiTable.types(Regexp.last_match(1)))
+          # "... or nil if unsuccessful": the description adds the nil
+          # the types leave out.
+          last = { text: +Regexp.last_match(2), returns: list }
         when /\A@yield/
           scope.yields = true
           last = nil
@@ -171,7 +174,14 @@ module HostApiTable
         else
           last[:text] << " " << body if last && !body.empty?
         end
+        last_returns_nil(last)
       end
+    end
+
+    def last_returns_nil(last)
+      return unless last && last[:returns] && last[:text].match?(/\bnil\b/)
+
+      last[:returns] << "nil" unless last[:returns].include?("nil")
     end
   end
 
