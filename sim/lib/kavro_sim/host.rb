@@ -98,7 +98,13 @@ module KavroSim
       end
 
       # The window the model view draws in (the desktop builder sets it).
-      attr_accessor :viewport_window
+      # What reaches its own procedure goes to the active tool.
+      attr_reader :viewport_window
+
+      def viewport_window=(window)
+        @viewport_window = window
+        KavroSim::HostUI.watch_viewport(window) if defined?(KavroSim::HostUI)
+      end
 
       # The process's model, created on first use.
       def model
