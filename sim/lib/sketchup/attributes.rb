@@ -66,9 +66,12 @@ module KavroSim
           dict[key.to_s]
         end
 
-        # Stores the value (creating the dictionary) and answers it.
+        # Stores the value (creating the dictionary) and answers it. A value
+        # or key the model cannot hold changes nothing.
         def set_attribute(dict_name, key, value)
           attribute_owner_check
+          Attributes.key(key)
+          Attributes.stored(value)
           attribute_dictionary(dict_name, true)[key] = value
           value
         end
@@ -90,6 +93,15 @@ module KavroSim
 
         def attribute_dictionaries_for_write
           @attribute_dictionaries ||= Sketchup::AttributeDictionaries.send(:new, self)
+        end
+
+        # Copies of every dictionary onto another owner (a copied group keeps
+        # its data).
+        def copy_attributes_to(other)
+          @attribute_dictionaries&.each do |dict|
+            dict.each { |k, v| other.set_attribute(dict.name, k, v) }
+          end
+          other
         end
       end
     end
@@ -204,7 +216,7 @@ module Sketchup
       check_valid!
       return enum_for(:each) unless block
 
-      @values.to_a.each { |k, v| yield k.dup, KavroSim::Host::Attributes.answered(v) }
+      @values.to_a.each { |k, v| yield [k.dup, KavroSim::Host::Attributes.answered(v)] }
       nil
     end
     alias each_pair each

@@ -214,7 +214,7 @@ module Sketchup
       other.instance_variable_set(:@visible, @visible)
       other.instance_variable_set(:@casts_shadows, @casts_shadows)
       other.instance_variable_set(:@receives_shadows, @receives_shadows)
-      other
+      copy_attributes_to(other)
     end
 
     def model_for_assignment

@@ -246,7 +246,7 @@ module Sketchup
     def each(&block)
       return enum_for(:each) unless block
 
-      @values.each { |k, v| yield k, v }
+      @values.each { |k, v| yield [k, v] }
       nil
     end
     alias each_pair each
