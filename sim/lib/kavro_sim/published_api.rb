@@ -106,9 +106,10 @@ module KavroSim
           [major.to_i, minor.to_i]
         end
 
-        # Whether the simulated host has what the version added.
-        def present_in_host?(version)
-          (version_key(Host.effective_version) <=> version_key(version)) >= 0
+        # Whether the simulated host (or a host of that version) has what
+        # the version added; what the first Ruby API had, every host has.
+        def present_in_host?(version, host_version = Host.effective_version)
+          version == BASE_VERSION || (version_key(host_version) <=> version_key(version)) >= 0
         end
 
         def entries
