@@ -59,6 +59,12 @@ class ExtensionHostCallsTest < Minitest::Test
     used.uniq.map { |field| defs.fetch(field) }
   end
 
+  # The calls do not depend on where the heap puts things: the plain leg
+  # records them, the compaction leg need not run every driving file again.
+  def setup
+    skip "recorded on the plain leg" if ENV["KAVRO_GC_COMPACT"] == "1"
+  end
+
   def test_every_call_the_extension_makes_is_published_in_that_form
     wrong = self.class.recorded.reject do |owner, kind, name, count, version|
       entry = API.lookup(kind, owner, name)

@@ -16,7 +16,7 @@ cd "$root"
 build=$(cd "${1:-build-win64}" && pwd) || { echo "run-tests: no build directory ${1:-build-win64}" >&2; exit 1; }
 shift || true
 files=("$@")
-[ ${#files[@]} -gt 0 ] || files=(test/ruby/*_test.rb examples/plugin_test.rb)
+[ ${#files[@]} -gt 0 ] || files=(test/ruby/*_test.rb examples/*_test.rb)
 jobs=${KAVRO_WINE_JOBS:-2}
 [ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
 [ "$jobs" -le ${#files[@]} ] || jobs=${#files[@]}

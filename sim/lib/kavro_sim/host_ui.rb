@@ -135,9 +135,16 @@ module KavroSim
       # A host with no plug-in UI: no menu items, context handlers, boxes,
       # answers, status texts, timers or errors.
       def reset!
-        @timers.each_key { |id| stop_timer(id) }
+        @timers.keys.each { |id| stop_timer(id) }
         @menus = {}
         @context_handlers = []
+        clear!
+      end
+
+      # Forgets what was shown and answered (message boxes, answers not used
+      # yet, status texts, errors), keeping what plug-ins added: menus,
+      # context menu handlers, timers.
+      def clear!
         @answers = []
         @boxes = []
         @status = {}
