@@ -454,7 +454,9 @@ class HostApiTest < Minitest::Test
         target = Object.new if kind == "func"
         before = entry.forms.select { |f| (API.version_key(f.version) <=> API.version_key(version)).negative? }
         KavroSim::Host.version = self.class.version_before(version)
-        if before.empty?
+        if before.empty? && API.ruby_fallback(kind == "imethod" ? mod : mod.singleton_class, name.to_sym)
+          # Ruby's own method of the name answers there, as in the host.
+        elsif before.empty?
           wrong << "#{label}: there before it" if target.respond_to?(name, true)
           outcome, = call(entry, [], fx, target)
           wrong << "#{label}: answers before it" unless outcome == :missing

@@ -137,9 +137,7 @@ module Geom
     end
 
     def set_uv(index, uv, front)
-      raise IndexError, "point index #{index} out of range" unless valid_index?(index, @points)
-
-      @uvs[front ? true : false][slot(index)] = C.xyz(uv)
+      store_uv(index, uv, front)
       nil
     end
 
@@ -157,6 +155,13 @@ module Geom
     end
 
     private
+
+    # Texture coordinates of a point, for Face#mesh on any host version.
+    def store_uv(index, uv, front)
+      raise IndexError, "point index #{index} out of range" unless valid_index?(index, @points)
+
+      @uvs[front ? true : false][slot(index)] = C.xyz(uv)
+    end
 
     def slot(index)
       index.abs - 1

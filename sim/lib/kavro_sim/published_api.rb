@@ -216,18 +216,32 @@ module KavroSim
           end
         end
 
-        # Raises what the host raises for a call of the method with n
-        # arguments: NoMethodError when its version is later than the host's,
-        # ArgumentError when only a later version takes n arguments.
-        def check_call!(receiver, entry, n)
+        # What the host raises for a method its version lacks.
+        def no_method(receiver, entry)
+          NoMethodError.new("undefined method `#{entry.name}' for #{receiver.inspect}", entry.name.to_sym,
+                            [], receiver: receiver)
+        end
+
+        # ArgumentError when only a later host version than the simulated one
+        # takes n arguments.
+        def check_count!(entry, n)
           available = entry.forms.select { |f| present_in_host?(f.version) }
-          if available.empty?
-            raise NoMethodError.new("undefined method `#{entry.name}' for #{receiver.inspect}", entry.name.to_sym,
-                                    [], receiver: receiver)
-          end
           return if available.any? { |f| f.accepts?(n) } || !entry.accepts?(n)
 
           raise ArgumentError, "wrong number of arguments (given #{n}, expected #{available.map(&:key).join(', ')})"
+        end
+
+        # What Ruby itself gives objects of the class for that name (the
+        # Object#== under a Color's, the Enumerable#count under a
+        # collection's), or nil: a host of an older version has that.
+        def ruby_fallback(target, name)
+          target.ancestors.each do |a|
+            next unless a.method_defined?(name, false) || a.private_method_defined?(name, false)
+
+            method = a.instance_method(name)
+            return method unless substitute_method?(method)
+          end
+          nil
         end
 
         def present?(entry)
@@ -242,16 +256,20 @@ module KavroSim
 
         def guard_methods(target, mod, kind, owner)
           gated = {}
+          fallbacks = {}
           target.public_instance_methods(true).each do |name|
             method = target.instance_method(name)
             next unless substitute_method?(method)
 
             found = lookup(kind, owner, name)
-            gated[name] = found if found && found.forms.any? { |f| later?(f.version) }
+            next unless found && found.forms.any? { |f| later?(f.version) }
+
+            gated[name] = found
+            fallbacks[name] = ruby_fallback(target, name)
           end
           return if gated.empty?
 
-          target.prepend(guard_module(gated))
+          target.prepend(guard_module(gated, fallbacks))
         end
 
         def guard_constructor(klass)
@@ -259,21 +277,27 @@ module KavroSim
           return unless found && found.forms.any? { |f| later?(f.version) }
           return unless klass.singleton_class.public_method_defined?(:new)
 
-          klass.singleton_class.prepend(guard_module({ new: found }))
+          klass.singleton_class.prepend(guard_module({ new: found }, {}))
         end
 
-        def guard_module(gated)
+        def guard_module(gated, fallbacks)
           api = self
           Module.new do
             gated.each do |name, found|
+              fallback = fallbacks[name]
               define_method(name) do |*args, &block|
-                api.check_call!(self, found, args.size)
+                unless api.present?(found)
+                  raise api.no_method(self, found) unless fallback
+
+                  return fallback.bind(self).call(*args, &block)
+                end
+                api.check_count!(found, args.size)
                 super(*args, &block)
               end
             end
             define_method(:respond_to?) do |name, include_all = false|
               found = gated[name.to_sym]
-              return false if found && !api.present?(found)
+              return false if found && !api.present?(found) && !fallbacks[name.to_sym]
 
               super(name, include_all)
             end

@@ -152,6 +152,10 @@ module Sketchup
 
     private
 
+    def items_size
+      @dictionaries.size
+    end
+
     def any?
       !@dictionaries.empty?
     end
@@ -239,6 +243,10 @@ module Sketchup
     end
 
     private
+
+    def items_size
+      @values.size
+    end
 
     def key?(key)
       @values.key?(key)

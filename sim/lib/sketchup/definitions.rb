@@ -102,11 +102,7 @@ module Sketchup
 
     # Removes a definition and its instances; answers whether it was here.
     def remove(definition)
-      return false unless @items.include?(definition)
-
-      definition.instances.each { |i| i.erase! if i.valid? }
-      remove_definition(definition)
-      true
+      remove_with_instances(definition)
     end
 
     # The name itself when no definition uses it, else with "#n" added.
@@ -128,7 +124,15 @@ module Sketchup
 
     # A definition erased by erase!.
     def erase_element(definition)
-      remove(definition)
+      remove_with_instances(definition)
+    end
+
+    def remove_with_instances(definition)
+      return false unless @items.include?(definition)
+
+      definition.instances.each { |i| i.erase! if i.valid? }
+      remove_definition(definition)
+      true
     end
 
     # How many definitions use each name, so that a free name is found

@@ -124,6 +124,10 @@ module Sketchup
 
     private
 
+    def items_size
+      @extensions.size
+    end
+
     def add(extension)
       @extensions.delete(self[extension.name])
       @extensions << extension

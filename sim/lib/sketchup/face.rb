@@ -245,8 +245,8 @@ module Sketchup
       o, u, v = frame
       index.each do |vert, i|
         q = P2.project(vert.send(:xyz), o, u, v)
-        mesh.set_uv(i, [q[0], q[1], 1.0], true) if front
-        mesh.set_uv(i, [-q[0], q[1], 1.0], false) if back
+        mesh.send(:store_uv, i, [q[0], q[1], 1.0], true) if front
+        mesh.send(:store_uv, i, [-q[0], q[1], 1.0], false) if back
       end
     end
 

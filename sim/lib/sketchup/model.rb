@@ -36,6 +36,10 @@ module Sketchup
     end
     alias at []
 
+    private def items_size
+      length
+    end
+
     def first(*args)
       to_a.first(*args)
     end

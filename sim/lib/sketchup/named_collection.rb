@@ -2,10 +2,16 @@
 
 module Sketchup
   # Counting as Enumerable counts, and without an argument or block by the
-  # collection's length.
+  # number of items (items_size, which each collection defines).
   module ItemCount
     def count(*args, &block)
-      args.empty? && block.nil? ? length : super
+      args.empty? && block.nil? ? items_size : super
+    end
+
+    private
+
+    def items_size
+      @items.size
     end
   end
   private_constant :ItemCount

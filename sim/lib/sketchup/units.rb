@@ -176,6 +176,10 @@ module Sketchup
       @providers.keys
     end
 
+    private def items_size
+      @providers.size
+    end
+
     def each(&block)
       return enum_for(:each) unless block
 
@@ -240,6 +244,10 @@ module Sketchup
 
     def has_key?(key)
       @values.key?(key.to_s)
+    end
+
+    private def items_size
+      @values.size
     end
     alias key? has_key?
 
