@@ -2,24 +2,13 @@
 
 require "helper"
 require "sketchup"
+require "model_fixture"
 
 # What nearly every plug-in calls on the simulated host beyond geometry:
 # units, attribute dictionaries, its loader's extension, and the model
 # edits of a typical tool.
 module HostPluginFixture
-  P = Geom::Point3d
-  V = Geom::Vector3d
-  T = Geom::Transformation
-
-  def setup
-    KavroSim::Host.reset!
-    @model = Sketchup.active_model
-    @ents = @model.entities
-  end
-
-  def teardown
-    KavroSim::Host.reset!
-  end
+  include ModelFixture
 
   def units(format, unit, precision)
     opts = @model.options["UnitsOptions"]

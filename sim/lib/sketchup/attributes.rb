@@ -16,21 +16,23 @@ module KavroSim
       # A copy of a value for storing; ArgumentError for what the model
       # cannot hold.
       def stored(value)
+        copy(value) { |bad| raise ArgumentError, "Cannot store a #{bad.class} in an attribute dictionary" }
+      end
+
+      # A copy of a stored value for an answer.
+      def answered(value)
+        copy(value) { |v| v }
+      end
+
+      # Arrays, Strings, points and vectors copied; other storable values
+      # as they are, anything else what the block gives for it.
+      def copy(value, &other)
         case value
-        when Array then value.map { |v| stored(v) }
+        when Array then value.map { |v| copy(v, &other) }
         when String then value.dup
         when Geom::Point3d, Geom::Vector3d then value.class.new(value.x, value.y, value.z)
         when *STORABLE then value
-        else raise ArgumentError, "Cannot store a #{value.class} in an attribute dictionary"
-        end
-      end
-
-      def answered(value)
-        case value
-        when Array then value.map { |v| answered(v) }
-        when String then value.dup
-        when Geom::Point3d, Geom::Vector3d then value.class.new(value.x, value.y, value.z)
-        else value
+        else yield(value)
         end
       end
 
