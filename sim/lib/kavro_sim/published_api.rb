@@ -35,11 +35,6 @@ module KavroSim
         def accepts?(n)
           forms.any? { |f| f.accepts?(n) }
         end
-
-        def to_s
-          separator = kind == "imethod" ? "#" : "."
-          "#{owner}#{separator}#{name}"
-        end
       end
 
       # Forms the host takes that the table lacks (add), forms the table
