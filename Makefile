@@ -32,6 +32,19 @@ demo: build
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR)
 
+# ---- The host's published Ruby API as our own data: one row per class,
+# constant and method form (tools/host_api/table.rb), generated from the
+# vendor's stubs and committed. HOST_API_DIR (a make or environment variable)
+# says where the stubs are; CI keeps them beside the repository.
+
+HOST_API_DIR ?= ../shared/host-ruby-api
+HOST_API_TABLE := sim/lib/kavro_sim/published_api.tsv
+
+.PHONY: host-api-table
+
+host-api-table:
+	$(RUBY) tools/host_api/table.rb $(HOST_API_DIR) $(HOST_API_TABLE)
+
 # ---- The API reference: the Ruby stubs under docs/stubs (one file per module
 # of KAVRO, checked against the built extension by test/ruby/stubs_test.rb),
 # the driver's native functions (docs/driver) and the test kit and simulator

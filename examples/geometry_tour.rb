@@ -11,7 +11,7 @@ G = KAVRO::Geometry
 def fmt(value)
   case value
   when Geom::Point3d, Geom::Vector3d then "(#{value.to_a.map { |c| fmt(c) }.join(', ')})"
-  when Float then format("%g", value.round(4).zero? ? 0.0 : value.round(4))
+  when Float, Length then format("%g", value.to_f.round(4).zero? ? 0.0 : value.to_f.round(4))
   when Array then value.map { |v| fmt(v) }.join(" ")
   else value.to_s
   end

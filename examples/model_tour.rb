@@ -10,7 +10,7 @@ require "sketchup"
 def fmt(value)
   case value
   when Geom::Point3d, Geom::Vector3d then "(#{value.to_a.map { |c| fmt(c) }.join(', ')})"
-  when Float then format("%g", value.round(6).zero? ? 0.0 : value.round(6))
+  when Float, Length then format("%g", value.to_f.round(6).zero? ? 0.0 : value.to_f.round(6))
   else value.to_s
   end
 end
@@ -63,7 +63,7 @@ end
 point, path = model.raytest([Geom::Point3d.new(90, 10, 100), Geom::Vector3d.new(0, 0, -1)])
 puts "A ray down through (90, 10) hits #{fmt(point)} through #{path.map { |e| label(e) }.join(' > ')}"
 top = path.last
-point, path = model.raytest(point, Geom::Vector3d.new(0, 0, -1))
+point, path = model.raytest([point, Geom::Vector3d.new(0, 0, -1)])
 puts "  and going on from there, #{fmt(point)} on #{label(path.last)}"
 
 { "(10, 10, 20)" => [10, 10, 20], "(20, 10, 20)" => [20, 10, 20], "(20, 20, 20)" => [20, 20, 20],
@@ -78,7 +78,7 @@ puts "  its mesh: #{mesh.count_points} points, #{mesh.count_polygons} triangles 
 view = model.active_view
 view.camera = Sketchup::Camera.new([90, -200, 60], [90, 10, 10], Z_AXIS)
 origin, direction = view.pickray(view.vpwidth / 2, view.vpheight / 2)
-hit = model.raytest(origin, direction)
+hit = model.raytest([origin, direction])
 puts "The view is #{view.vpwidth} x #{view.vpheight}; the ray through its centre leaves #{fmt(origin)}"
 puts "  along #{fmt(direction)} and hits #{hit ? "#{fmt(hit[0])} on #{label(hit[1].last)}" : 'nothing'}"
 

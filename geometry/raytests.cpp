@@ -61,8 +61,7 @@ struct RayWalk {
 
     VALUE next() {
         if (steps >= kMaxRaySteps) return Qnil;
-        VALUE args[3] = {start, direction, flag};
-        VALUE hit = rb_funcallv(model, host.ids.raytest, 3, args);
+        VALUE hit = cast(start);
         if (NIL_P(hit)) return Qnil;
         VALUE point = rb_funcall(hit, host.ids.aref, 1, INT2FIX(0));
         if (steps > 0) {
@@ -75,6 +74,16 @@ struct RayWalk {
         }
         ++steps;
         start = point;
+        return hit;
+    }
+
+    // The host's ray test in its published form: the ray as one
+    // [point, direction] Array, then the flag, which hosts before 8 do not
+    // take (they never see hidden geometry).
+    VALUE cast(VALUE from) const {
+        VALUE args[2] = {rb_ary_new_from_args(2, from, direction), flag};
+        VALUE hit = rb_funcallv(model, host.ids.raytest, host.major_version < 8 ? 1 : 2, args);
+        RB_GC_GUARD(args[0]);
         return hit;
     }
 };

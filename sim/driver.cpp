@@ -30,6 +30,7 @@ KV_EXPORT void Init_kavro_sim(void) {
     kv::sim::define_images(g_module);
     kv::sim::define_screen(g_module);
     kv::sim::define_host(g_module);
+    kv::sim::define_host_events(g_module);
 
     rb_require("kavro_sim/variants");
     rb_require("sketchup");

@@ -74,5 +74,6 @@ void define_message_boxes(VALUE module);  // open message boxes and answering th
 void define_images(VALUE module);          // GDI+, painting known pixels, JPEG files read back
 void define_screen(VALUE module);     // monitors and the pixels windows show
 void define_host(VALUE module);       // what the simulated host does with its windows
+void define_host_events(VALUE module);  // the host's own reaction to messages that reach its windows
 
 }  // namespace kv::sim

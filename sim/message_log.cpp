@@ -1,5 +1,6 @@
 #include "message_log.hpp"
 
+#include "host_events.hpp"
 #include "host_shortcuts.hpp"
 
 #include <deque>
@@ -56,12 +57,14 @@ void record(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept {
 
 LRESULT CALLBACK log_class_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     record(hwnd, msg, wparam, lparam);
+    host_message(hwnd, msg, wparam, lparam);
     if (host_handles_key(hwnd, msg, wparam)) return 0;
     return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
 LRESULT CALLBACK log_subclass_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     record(hwnd, msg, wparam, lparam);
+    host_message(hwnd, msg, wparam, lparam);
     WNDPROC next = nullptr;
     {
         std::lock_guard<std::mutex> lock(g_mutex);

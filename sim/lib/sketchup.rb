@@ -1,11 +1,15 @@
 # frozen_string_literal: true
 
-# The host's Ruby API as plug-ins see it: the Sketchup and Geom modules,
-# LanguageHandler and the drawing constants.
+# The host's Ruby API as plug-ins see it: the Sketchup, Geom and UI modules,
+# LanguageHandler, SketchupExtension, lengths and units, and the constants,
+# as the host's published API has them (kavro_sim/published_api.rb).
 
 require "kavro_sim/host"
+require "kavro_sim/published_api"
+require "kavro_sim/host_ui"
 
 require "geom/coord"
+require "geom/length"
 require "geom/point_grid"
 require "geom/point3d"
 require "geom/vector3d"
@@ -20,6 +24,7 @@ require "sketchup/color"
 require "sketchup/language_handler"
 require "sketchup/entity"
 require "sketchup/named_collection"
+require "sketchup/attributes"
 require "sketchup/entities"
 require "sketchup/topology"
 require "sketchup/intersect"
@@ -36,6 +41,12 @@ require "sketchup/camera"
 require "sketchup/view"
 require "sketchup/model"
 require "sketchup/raytest"
+require "sketchup/modeling"
+require "sketchup/units"
+require "sketchup/preferences"
+require "sketchup/tools"
+require "sketchup/ui"
+require "sketchup/extension"
 require "sketchup/constants"
 
 module Sketchup
@@ -71,3 +82,7 @@ module Sketchup
     end
   end
 end
+
+# Methods and forms later host versions added answer only when the
+# simulated host is of such a version.
+KavroSim::Host::PublishedApi.guard!

@@ -87,7 +87,30 @@ class GeometryRaytestTest < Minitest::Test
     }.each do |call, (error, message)|
       assert_equal message, assert_raises(error) { call.call }.message
     end
-    assert_raises(ArgumentError) { G.deepray1(@from, [0, 0, 0]) } # the host refuses a zero direction
+    assert_raises(ArgumentError) { G.deepray1(@from, :up) } # the host refuses what is no direction
+  end
+
+  # The host's ray test in its published form, as the host of each version
+  # takes it: the ray as one [point, direction] Array, then the flag (from
+  # host 8 on). The host version is read once, at load, so each runs in a
+  # process of its own.
+  def test_the_host_is_asked_in_its_published_form
+    {
+      "24.0.594" => "[[[0.5, 0.5, 0.0], [0.0, 0.0, 1.0]], false]",
+      "8.0.4811" => "[[[0.5, 0.5, 0.0], [0.0, 0.0, 1.0]], true]",
+      "7.1.6860" => "[[[0.5, 0.5, 0.0], [0.0, 0.0, 1.0]]]"
+    }.each do |version, asked|
+      out, err, ok = KavroTest.ruby(<<~RUBY)
+        require "kavro_sim"
+        KavroSim::Host.version = "#{version}"
+        require "kavrolib32_win64"
+        model = Sketchup.active_model
+        model.define_singleton_method(:raytest) { |*args| puts args.inspect; nil }
+        KAVRO::Geometry.deepray1([0.5, 0.5, 0.0], [0.0, 0.0, 1.0], #{version.start_with?('24') ? 'true' : 'nil'})
+      RUBY
+      assert ok, err
+      assert_equal asked, out.strip, version
+    end
   end
 
   # ---- Materials ------------------------------------------------------------------
@@ -123,7 +146,7 @@ class GeometryRaytestTest < Minitest::Test
 
   def test_raytest3_stops_at_what_is_not_a_face
     edge = @ents.add_line([0, 0.5, 0.5], [1, 0.5, 0.5])
-    @model.define_singleton_method(:raytest) { |_p, _d, _f| [P.new(0.5, 0.5, 0.5), [edge]] }
+    @model.define_singleton_method(:raytest) { |_ray, _f| [P.new(0.5, 0.5, 0.5), [edge]] }
     assert_same edge, G.raytest3(@from, @up)[1].last
   end
 
@@ -133,7 +156,7 @@ class GeometryRaytestTest < Minitest::Test
     face.material = "Red"
     face.back_material = glass
     answers = [[P.new(0.5, 0.5, 1), [face]]]
-    @model.define_singleton_method(:raytest) { |_p, _d, _f| answers.shift }
+    @model.define_singleton_method(:raytest) { |_ray, _f| answers.shift }
     assert_nil G.raytest3(@from, V.new(1, 0, 0)), "edge-on: the back is glass"
     answers = [[P.new(0.5, 0.5, 1), [face]]]
     assert_same face, G.raytest3(@from, V.new(1, 0, -1))[1].last, "the front: red"
@@ -165,7 +188,7 @@ class GeometryRaytestTest < Minitest::Test
     }
     answers.each do |what, answer|
       calls = 0
-      @model.define_singleton_method(:raytest) { |p, d, _f| calls += 1; answer.call(p, d) }
+      @model.define_singleton_method(:raytest) { |ray, _f| calls += 1; answer.call(*ray) }
       assert_equal 1, G.deepray1(@from, @up).size, what
       assert_equal 2, calls, what
       assert_nil G.raytest1([@group], @from, @up), what
@@ -177,9 +200,9 @@ class GeometryRaytestTest < Minitest::Test
   def test_a_walk_that_never_ends_stops_at_the_step_cap
     edge = @ents.add_line([0, 0, 0], [1, 0, 0])
     calls = 0
-    @model.define_singleton_method(:raytest) do |p, _d, _f|
+    @model.define_singleton_method(:raytest) do |ray, _f|
       calls += 1
-      [[0.5, 0.5, p.z + 0.01], [edge]]
+      [[0.5, 0.5, ray[0].z + 0.01], [edge]]
     end
     hits = G.deepray1([0.5, 0.5, 0.0], [0, 0, 1])
     assert_equal 100_000, hits.size
@@ -190,7 +213,7 @@ class GeometryRaytestTest < Minitest::Test
     model = @model
     real = model.method(:raytest)
     model.define_singleton_method(:raytest) do |*args|
-      ModelFixture.compact_heap if args[0].z == 1 # once per walk, with the set built
+      ModelFixture.compact_heap if args[0][0].z == 1 # once per walk, with the set built
       real.call(*args)
     end
     assert_equal [2, 3], heights(G.deepray2([@group, @instance], @from, @up))

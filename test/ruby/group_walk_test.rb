@@ -153,7 +153,7 @@ class GroupWalkTest < Minitest::Test
       definition = Sketchup.active_model.definitions.add("Rod")
       instance = ents.add_instance(definition, Geom::Transformation.new)
       edge = ents.add_line([0, 0, 0], [0, 1, 0])
-      p [KAVRO::Group.get_definition(group).equal?(group.definition),
+      p [KAVRO::Group.get_definition(group).equal?(group.entities.parent),
          KAVRO::Group.get_definition(instance).equal?(definition),
          KAVRO::Group.get_definition(edge)]
     RUBY

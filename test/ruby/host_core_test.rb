@@ -54,7 +54,7 @@ class HostVersionAndConstantsTest < Minitest::Test
       "Face" => Sketchup::Drawingelement, "Edge" => Sketchup::Drawingelement,
       "Group" => Sketchup::Drawingelement, "ComponentInstance" => Sketchup::Drawingelement,
       "Text" => Sketchup::Drawingelement, "ConstructionPoint" => Sketchup::Drawingelement,
-      "ConstructionLine" => Sketchup::Drawingelement, "ComponentDefinition" => Sketchup::Entity,
+      "ConstructionLine" => Sketchup::Drawingelement, "ComponentDefinition" => Sketchup::Drawingelement,
       "Material" => Sketchup::Entity, "Entities" => Object, "Model" => Object, "Camera" => Object
     }.each do |name, superclass|
       klass = Sketchup.const_get(name, false)
@@ -87,7 +87,7 @@ class HostVersionAndConstantsTest < Minitest::Test
     KavroSim::Host.set_strings("Localizable.strings", "&File" => "&Datei", "Edit" => "Bearbeiten")
     handler = LanguageHandler.new("Localizable.strings")
     assert_equal "&Datei", handler["&File"]
-    assert_equal "Bearbeiten", handler.GetString("Edit")
+    assert_equal "Bearbeiten", handler["Edit"]
     assert_equal "View", handler["View"]
     assert_equal({ "&File" => "&Datei", "Edit" => "Bearbeiten" }, handler.instance_variable_get(:@strings))
     assert_equal "&Datei", LanguageHandler.new("C:/Plugins/Resources/Localizable.strings")["&File"]
@@ -98,7 +98,6 @@ end
 class HostColorTest < Minitest::Test
   def test_constructions
     [
-      [[], [0, 0, 0, 255]],
       [[255, 0, 0], [255, 0, 0, 255]],
       [[10, 20, 30, 40], [10, 20, 30, 40]],
       [[1.0, 0.5, 0.0], [255, 128, 0, 255]],
@@ -118,7 +117,7 @@ class HostColorTest < Minitest::Test
   end
 
   def test_bad_arguments_raise_argument_error
-    [["NoSuchColour"], ["#12345"], [[1, 2]], [[1, 2, 3, 4, 5]], [1, 2], [1, 2, 3, 4, 5],
+    [[], ["NoSuchColour"], ["#12345"], [[1, 2]], [[1, 2, 3, 4, 5]], [1, 2], [1, 2, 3, 4, 5],
      [nil], [Object.new], [1, "2", 3]].each do |args|
       assert_raises(ArgumentError, args.inspect) { Sketchup::Color.new(*args) }
     end
@@ -157,12 +156,14 @@ class HostPointVectorTest < Minitest::Test
   V = Geom::Vector3d
 
   def test_constructions_and_errors
-    [[[], [0, 0, 0]], [[1, 2], [1, 2, 0]], [[1, 2, 3], [1, 2, 3]], [[[1, 2]], [1, 2, 0]],
+    [[[], [0, 0, 0]], [[1, 2, 3], [1, 2, 3]], [[[1, 2]], [1, 2, 0]],
      [[[1, 2, 3]], [1, 2, 3]], [[V.new(4, 5, 6)], [4, 5, 6]]].each do |args, xyz|
       assert_equal xyz, P.new(*args).to_a, args.inspect
       assert_equal xyz, V.new(*args).to_a, args.inspect
-      assert P.new(*args).to_a.all?(Float)
+      assert P.new(*args).to_a.all?(Length), "the coordinates are lengths"
     end
+    assert_equal [1, 2, 0], P.new(1, 2).to_a, "a point of two numbers"
+    assert_raises(ArgumentError, "no vector of two numbers") { V.new(1, 2) }
     [[1], ["a", "b"], [[1, 2, 3, 4]], [nil], [1, 2, 3, 4]].each do |args|
       assert_raises(ArgumentError, args.inspect) { P.new(*args) }
       assert_raises(ArgumentError, args.inspect) { V.new(*args) }

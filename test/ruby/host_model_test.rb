@@ -180,7 +180,7 @@ class HostFaceTest < Minitest::Test
     faces = add_cube(@ents)
     shared = faces[1].edges.find { |e| e.faces.include?(faces[2]) }
     id = shared.entityID
-    assert shared.erase!
+    assert_nil shared.erase!
     refute shared.valid?
     assert shared.deleted?
     assert_equal id, shared.entityID
@@ -342,7 +342,7 @@ class HostGroupTest < Minitest::Test
   def test_add_group_takes_entities_out_of_the_collection
     left = @ents.add_face([0, 0, 1], [1, 0, 1], [1, 1, 1], [0, 1, 1])
     right = @ents.add_face([1, 0, 1], [2, 0, 1], [2, 1, 1], [1, 1, 1])
-    note = @ents.add_text("label", [0, 0, 0])
+    note = @ents.add_text("label", [0, 0, 0], [0, 0, 0])
     group = @ents.add_group(left, note)
     assert left.valid?
     assert_same group.definition, left.parent
@@ -433,27 +433,36 @@ class HostRaytestTest < Minitest::Test
     assert_equal [@outer, @inner, @tile].map(&:entityID), path.map(&:entityID)
     assert_instance_of P, point
 
-    point, path = @model.raytest([101.5, 0.5, 10], [0, 0, -3], true)
+    point, path = @model.raytest([[101.5, 0.5, 10], [0, 0, -3]], true)
     assert_xyz [101.5, 0.5, 0], point, "the unmirrored place holds nothing but floor"
     assert_equal [@outer, @floor], path
 
     point, path = @model.raytest([[90, 0.5, 1], V.new(1, 0, 0)])
     assert_nil point
     assert_nil path
-    assert_nil @model.raytest([98.5, 0.5, 10], [0, 0, 1])
+    assert_nil @model.raytest([[98.5, 0.5, 10], [0, 0, 1]])
   end
 
   def test_a_ray_from_a_hit_goes_past_it
-    first, = @model.raytest(P.new(98.5, 0.5, 10), V.new(0, 0, -1))
-    second, path = @model.raytest(first, V.new(0, 0, -1), true)
+    first, = @model.raytest([P.new(98.5, 0.5, 10), V.new(0, 0, -1)])
+    second, path = @model.raytest([first, V.new(0, 0, -1)], true)
     assert_xyz [98.5, 0.5, 0], second
     assert_equal [@outer, @floor], path
-    assert_nil @model.raytest(second, V.new(0, 0, -1))
+    assert_nil @model.raytest([second, V.new(0, 0, -1)])
+  end
+
+  # A direction that cannot be normalised is taken as a point the ray
+  # passes through: a zero vector aims at the origin.
+  def test_a_zero_direction_aims_at_the_origin
+    pad = @ents.add_face([-1, -1, 1], [1, -1, 1], [1, 1, 1], [-1, 1, 1])
+    point, path = @model.raytest([[0, 0, 10], [0, 0, 0]])
+    assert_equal [pad], path
+    assert_xyz [0, 0, 1], point
   end
 
   def test_a_hit_on_an_edge_or_corner_counts
     [[98, 0.5, 10], [98, 0, 10]].each do |start|
-      point, path = @model.raytest(start, [0, 0, -1])
+      point, path = @model.raytest([start, [0, 0, -1]])
       assert_xyz [start[0], start[1], 2], point
       assert_same @tile, path.last
     end
@@ -468,17 +477,19 @@ class HostRaytestTest < Minitest::Test
       KavroSim::Host.reset!
       setup
       hide.call
-      assert_xyz [98.5, 0.5, 0], @model.raytest([98.5, 0.5, 10], [0, 0, -1])[0], "case #{i}"
+      assert_xyz [98.5, 0.5, 0], @model.raytest([[98.5, 0.5, 10], [0, 0, -1]])[0], "case #{i}"
       assert_xyz [98.5, 0.5, 0], @model.raytest([[98.5, 0.5, 10], V.new(0, 0, -1)], true)[0], "case #{i}"
-      assert_xyz [98.5, 0.5, 2], @model.raytest([98.5, 0.5, 10], [0, 0, -1], false)[0], "case #{i}"
       assert_xyz [98.5, 0.5, 2], @model.raytest([[98.5, 0.5, 10], V.new(0, 0, -1)], false)[0], "case #{i}"
     end
   end
 
   def test_bad_rays
-    assert_raises(ArgumentError) { @model.raytest([0, 0, 0], [0, 0, 0]) }
+    assert_raises(ArgumentError) { @model.raytest([[0, 0, 0], [0, 0, 0]]) }
     assert_raises(ArgumentError) { @model.raytest([0, 0, 0]) }
-    assert_raises(ArgumentError) { @model.raytest("a", [0, 0, 1]) }
+    assert_raises(ArgumentError) { @model.raytest(["a", [0, 0, 1]]) }
+    assert_raises(ArgumentError, "not the ray spread over two arguments") { @model.raytest([0, 0, 0], [0, 0, 1]) }
+    KavroSim::Host.version = "7.1.6860"
+    assert_raises(ArgumentError, "no flag before host 8") { @model.raytest([[0, 0, 0], [0, 0, 1]], false) }
   end
 end
 
@@ -626,8 +637,8 @@ class HostTextTest < Minitest::Test
     assert_raises(TypeError) { @model.add_note(nil, 0, 0) }
 
     assert @ents.add_text("A", [1, 2, 3], [1, 0, 0]).has_leader?
-    refute @ents.add_text("B", [1, 2, 3]).has_leader?
-    assert_nil KavroSim::Host.note_position(@ents.add_text("C", [0, 0, 0]))
+    refute @ents.add_text("B", [1, 2, 3], [0, 0, 0]).has_leader?
+    assert_nil KavroSim::Host.note_position(@ents.add_text("C", [0, 0, 0], [0, 0, 0]))
 
     note.erase!
     assert_raises(TypeError) { note.set_text("x") }

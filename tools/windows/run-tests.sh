@@ -28,7 +28,7 @@ echo "Windows leg: $build on $ruby_version ($KAVRO_WIN_RUBY)"
 for variant in kavrolib32_win64 kavrolib27_win64; do
   [ -f "$build/$variant.so" ] && printf '  %s: %s\n' "$variant.so" "$(sha256sum "$build/$variant.so" | cut -c1-16)"
 done
-[ ${#files[@]} -gt 0 ] || files=(test/ruby/*_test.rb examples/plugin_test.rb)
+[ ${#files[@]} -gt 0 ] || files=(test/ruby/*_test.rb examples/*_test.rb)
 jobs=${KAVRO_WINE_JOBS:-2}
 [ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
 [ "$jobs" -le ${#files[@]} ] || jobs=${#files[@]}

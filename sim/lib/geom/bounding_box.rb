@@ -75,7 +75,7 @@ module Geom
     end
 
     def diagonal
-      empty? ? 0.0 : C.length(C.sub(@max, @min))
+      Length.send(:of, empty? ? 0.0 : C.length(C.sub(@max, @min)))
     end
 
     # Corner 0 is the minimum, 7 the maximum; bit 0 of the index picks the
@@ -97,7 +97,7 @@ module Geom
       if item.is_a?(BoundingBox)
         return false if item.empty?
 
-        inside?(item.min.to_a) && inside?(item.max.to_a)
+        inside?(C.xyz(item.min)) && inside?(C.xyz(item.max))
       else
         inside?(C.xyz(item))
       end
@@ -110,8 +110,8 @@ module Geom
       box = BoundingBox.new
       return box if empty? || other.empty?
 
-      lo = @min.zip(other.min.to_a).map(&:max)
-      hi = @max.zip(other.max.to_a).map(&:min)
+      lo = @min.zip(C.xyz(other.min)).map(&:max)
+      hi = @max.zip(C.xyz(other.max)).map(&:min)
       return box if (0..2).any? { |i| lo[i] > hi[i] }
 
       box.add(lo, hi)
@@ -120,7 +120,7 @@ module Geom
     private
 
     def extent(axis)
-      empty? ? 0.0 : @max[axis] - @min[axis]
+      Length.send(:of, empty? ? 0.0 : @max[axis] - @min[axis])
     end
 
     def inside?(p)
@@ -132,8 +132,8 @@ module Geom
       when BoundingBox
         return if item.empty?
 
-        add_point(item.min.to_a)
-        add_point(item.max.to_a)
+        add_point(C.xyz(item.min))
+        add_point(C.xyz(item.max))
       when Array
         if C.point?(item)
           add_point(C.xyz(item))

@@ -20,8 +20,6 @@ module KavroSim
       # index access, set! and to_a. The including class names itself in
       # COORD_KIND for the messages of its conversions.
       module Components
-        attr_reader :x, :y, :z
-
         def x=(value)
           @x = Coord.num(value)
         end
@@ -36,9 +34,9 @@ module KavroSim
 
         def [](index)
           case index
-          when 0 then @x
-          when 1 then @y
-          when 2 then @z
+          when 0 then x
+          when 1 then y
+          when 2 then z
           else raise IndexError, "index #{index.inspect} out of range"
           end
         end
@@ -54,20 +52,49 @@ module KavroSim
 
         # set!(x, y, z), set!(point_or_vector) or set!([x, y, z]); answers self.
         def set!(*args)
-          @x, @y, @z = Coord.from_args(args, self.class::COORD_KIND)
+          unless args.size == 1 || args.size == 3
+            raise ArgumentError, "wrong number of arguments (given #{args.size}, expected 1 or 3)"
+          end
+
+          @x, @y, @z = Coord.from_args(args, self.class.const_get(:COORD_KIND))
           self
         end
 
+        # The coordinates as Lengths.
         def to_a
+          [Length.send(:of, @x), Length.send(:of, @y), Length.send(:of, @z)]
+        end
+
+        def x
+          Length.send(:of, @x)
+        end
+
+        def y
+          Length.send(:of, @y)
+        end
+
+        def z
+          Length.send(:of, @z)
+        end
+
+        private
+
+        # The coordinates as plain Floats, for the geometry code.
+        def coords
           [@x, @y, @z]
         end
+
+        public
       end
 
       # The three Floats of a Point3d or Vector3d constructor call.
       def from_args(args, kind)
         case args.size
         when 0 then [0.0, 0.0, 0.0]
-        when 1 then xyz(args[0], kind)
+        when 1
+          value = args[0]
+          value = value.position if kind == "Geom::Point3d" && value.is_a?(Sketchup::Vertex)
+          xyz(value, kind)
         when 2, 3
           raise ArgumentError, "Cannot convert argument to #{kind}" unless args.all? { |a| a.is_a?(Numeric) }
 
@@ -90,7 +117,7 @@ module KavroSim
       def xyz(value, kind = "Geom::Point3d")
         case value
         when Geom::Point3d, Geom::Vector3d
-          [value.x, value.y, value.z]
+          value.send(:coords)
         when Array
           unless (value.size == 2 || value.size == 3) && value.all? { |e| e.is_a?(Numeric) }
             raise ArgumentError, "Cannot convert argument to #{kind}"

@@ -53,9 +53,14 @@ module Geom
     [Geom::Point3d.new(*pa), Geom::Point3d.new(*pb)]
   end
 
-  # The least-squares plane [a, b, c, d] through three or more points.
+  # The least-squares plane through three or more points (given one by one
+  # or in one Array), as [point, unit normal].
   def fit_plane_to_points(*args)
-    args = args.first if args.size == 1 && args.first.is_a?(Array) && !C.point?(args.first)
+    if args.size == 1 && args.first.is_a?(Array) && !C.point?(args.first)
+      args = args.first
+    elsif args.size < 3
+      raise ArgumentError, "wrong number of arguments (given #{args.size}, expected 1 or 3+)"
+    end
     pts = args.map { |p| C.xyz(p) }
     raise ArgumentError, "At least 3 points are needed to fit a plane" if pts.size < 3
 
@@ -71,12 +76,12 @@ module Geom
     raise ArgumentError, "The points are collinear" if n.nil? || C.zero?(n)
 
     n = C.unit(n)
-    [n[0], n[1], n[2], -C.dot(n, centroid)]
+    [Geom::Point3d.new(*centroid), Geom::Vector3d.new(*n)]
   end
 
   # Whether a point lies inside a polygon, both taken in the x-y plane
   # (z ignored); with check_border a point on the border counts as inside.
-  def point_in_polygon_2D(point, polygon, check_border = false)
+  def point_in_polygon_2D(point, polygon, check_border)
     p = C.xyz(point)
     pts = polygon.map { |q| C.xyz(q) }
     raise ArgumentError, "A polygon needs at least 3 points" if pts.size < 3

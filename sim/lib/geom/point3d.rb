@@ -6,6 +6,7 @@ module Geom
     C = KavroSim::Host::Coord
     private_constant :C
     COORD_KIND = "Geom::Point3d"
+    private_constant :COORD_KIND
     include C::Components
 
     # Point3d.new, Point3d.new(x, y), Point3d.new(x, y, z),
@@ -24,15 +25,15 @@ module Geom
 
     # point + vector → Point3d (an Array is taken as a vector).
     def +(other)
-      Point3d.new(*C.add(to_a, C.xyz(other, "Geom::Vector3d")))
+      Point3d.new(*C.add(coords, C.xyz(other, "Geom::Vector3d")))
     end
 
     # point - vector → Point3d; point - point (or Array) → Vector3d.
     def -(other)
       if other.is_a?(Geom::Vector3d)
-        Point3d.new(*C.sub(to_a, other.to_a))
+        Point3d.new(*C.sub(coords, C.xyz(other)))
       else
-        Geom::Vector3d.new(*C.sub(to_a, C.xyz(other)))
+        Geom::Vector3d.new(*C.sub(coords, C.xyz(other)))
       end
     end
 
@@ -41,13 +42,13 @@ module Geom
     def ==(other)
       return false unless other.is_a?(Point3d) || C.point?(other)
 
-      C.same_point?(to_a, C.xyz(other))
+      C.same_point?(coords, C.xyz(other))
     end
 
     # Lexicographic order on x, then y, then z, each within tolerance.
     def <(other)
       o = C.xyz(other)
-      a = to_a
+      a = coords
       3.times do |i|
         next if (a[i] - o[i]).abs <= C::TOLERANCE
 
@@ -57,28 +58,28 @@ module Geom
     end
 
     def distance(other)
-      C.length(C.sub(to_a, C.xyz(other)))
+      Length.send(:of, C.length(C.sub(coords, C.xyz(other))))
     end
 
     def vector_to(other)
-      Geom::Vector3d.new(*C.sub(C.xyz(other), to_a))
+      Geom::Vector3d.new(*C.sub(C.xyz(other), coords))
     end
 
     def distance_to_line(line)
-      C.length(C.sub(to_a, C.project_to_line(to_a, C.line(line))))
+      C.length(C.sub(coords, C.project_to_line(coords, C.line(line))))
     end
 
     def distance_to_plane(plane)
       n, d = C.plane(plane)
-      (C.dot(n, to_a) + d).abs
+      (C.dot(n, coords) + d).abs
     end
 
     def project_to_line(line)
-      Point3d.new(*C.project_to_line(to_a, C.line(line)))
+      Point3d.new(*C.project_to_line(coords, C.line(line)))
     end
 
     def project_to_plane(plane)
-      Point3d.new(*C.project_to_plane(to_a, C.plane(plane)))
+      Point3d.new(*C.project_to_plane(coords, C.plane(plane)))
     end
 
     def on_line?(line)
@@ -122,7 +123,7 @@ module Geom
 
         v = C.scale(C.unit(v), C.num(distance))
       end
-      C.add(to_a, v)
+      C.add(coords, v)
     end
   end
 end

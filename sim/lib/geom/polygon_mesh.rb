@@ -78,7 +78,11 @@ module Geom
     # that starts there), add_polygon(p, q, r, ...) with points, or either
     # list in one Array. Answers the polygon's index.
     def add_polygon(*args)
-      args = args.first if args.size == 1 && args.first.is_a?(Array)
+      if args.size == 1 && args.first.is_a?(Array)
+        args = args.first
+      elsif args.size < 3
+        raise ArgumentError, "wrong number of arguments (given #{args.size}, expected 1 or 3+)"
+      end
       raise ArgumentError, "A polygon needs at least 3 points" if args.size < 3
 
       indices = args.map do |a|
@@ -125,33 +129,39 @@ module Geom
     end
 
     # Texture coordinates (as a Point3d u, v, q) of a point, front or back.
-    def uv_at(index, front = true)
+    def uv_at(index, front)
       return nil unless valid_index?(index, @points)
 
       uv = @uvs[front ? true : false][slot(index)]
       uv && Geom::Point3d.new(*uv)
     end
 
-    def set_uv(index, uv, front = true)
-      raise IndexError, "point index #{index} out of range" unless valid_index?(index, @points)
-
-      @uvs[front ? true : false][slot(index)] = C.xyz(uv)
-      self
+    def set_uv(index, uv, front)
+      store_uv(index, uv, front)
+      nil
     end
 
-    def uvs(front = true)
+    # The texture coordinates of every point, (0, 0, 0) where none are set.
+    def uvs(front)
       list = @uvs[front ? true : false]
-      Array.new(@points.size) { |i| list[i] ? Geom::Point3d.new(*list[i]) : nil }
+      Array.new(@points.size) { |i| Geom::Point3d.new(*(list[i] || [0.0, 0.0, 0.0])) }
     end
 
     def transform!(transformation)
       t = C.transformation(transformation)
-      @points.map! { |p| (t * Geom::Point3d.new(*p)).to_a }
+      @points.map! { |p| C.xyz(t * Geom::Point3d.new(*p)) }
       rebuild_grid
       self
     end
 
     private
+
+    # Texture coordinates of a point, for Face#mesh on any host version.
+    def store_uv(index, uv, front)
+      raise IndexError, "point index #{index} out of range" unless valid_index?(index, @points)
+
+      @uvs[front ? true : false][slot(index)] = C.xyz(uv)
+    end
 
     def slot(index)
       index.abs - 1

@@ -20,6 +20,7 @@ module Geom
     # Transformation.new(scale)                uniform scaling about the origin
     # Transformation.new(origin, zaxis)        axes with an arbitrary x and y
     # Transformation.new(point, axis, angle)   rotation (radians)
+    # Transformation.new(origin, xaxis, yaxis) axes, z = x × y
     # Transformation.new(xaxis, yaxis, zaxis, origin)
     def initialize(*args)
       @m = Transformation.send(:entries_from_args, args)
@@ -94,7 +95,15 @@ module Geom
           xa, ya, za = Geom::Vector3d.new(*z).axes.map(&:to_a)
           axes_entries(C.xyz(args[0]), xa, ya, za)
         when 3
-          rotation_entries(C.xyz(args[0]), C.xyz(args[1], "Geom::Vector3d"), C.num(args[2]))
+          if args[2].is_a?(Numeric)
+            rotation_entries(C.xyz(args[0]), C.xyz(args[1], "Geom::Vector3d"), C.num(args[2]))
+          else
+            x = C.xyz(args[1], "Geom::Vector3d")
+            y = C.xyz(args[2], "Geom::Vector3d")
+            raise ArgumentError, "Cannot build axes from a zero length vector" if C.zero?(x) || C.zero?(y)
+
+            axes_entries(C.xyz(args[0]), x, y, C.cross(x, y))
+          end
         when 4
           x, y, z = args[0, 3].map { |v| C.xyz(v, "Geom::Vector3d") }
           axes_entries(C.xyz(args[3]), x, y, z)
@@ -117,7 +126,7 @@ module Geom
           else
             translation_entries(C.xyz(value, "Geom::Transformation"))
           end
-        when Geom::Point3d, Geom::Vector3d then translation_entries(value.to_a)
+        when Geom::Point3d, Geom::Vector3d then translation_entries(C.xyz(value))
         else raise ArgumentError, "Cannot convert argument to Geom::Transformation"
         end
       end
@@ -202,9 +211,9 @@ module Geom
       when Transformation
         Transformation.send(:from_entries, Transformation.send(:multiply, @m, other.to_a))
       when Geom::Vector3d
-        Geom::Vector3d.new(*transform_vector(other.to_a))
+        Geom::Vector3d.new(*transform_vector(C.xyz(other)))
       when Geom::Point3d
-        Geom::Point3d.new(*transform_point(other.to_a))
+        Geom::Point3d.new(*transform_point(C.xyz(other)))
       when Array
         Geom::Point3d.new(*transform_point(C.xyz(other)))
       else

@@ -19,6 +19,7 @@ module KavroSim
     @next_entity_id = 0
     @viewport_size = nil
     @viewport_window = nil
+    @preferences = {}
     DEFAULT_VIEWPORT_SIZE = [1280, 720].freeze
 
     class << self
@@ -98,7 +99,17 @@ module KavroSim
       end
 
       # The window the model view draws in (the desktop builder sets it).
-      attr_accessor :viewport_window
+      # What reaches its own procedure goes to the active tool.
+      attr_reader :viewport_window
+
+      def viewport_window=(window)
+        @viewport_window = window
+        KavroSim::HostUI.watch_viewport(window) if defined?(KavroSim::HostUI)
+      end
+
+      # What plug-ins kept with Sketchup.write_default: section => key =>
+      # [key as written, value], sections and keys in lower case.
+      attr_reader :preferences
 
       # The process's model, created on first use.
       def model
@@ -122,7 +133,7 @@ module KavroSim
 
       # Back to a freshly started host: default version, no translations,
       # no shortcuts, no viewport size set (the view follows the desktop's
-      # viewport window, if one was built), no model. Entity ids keep
+      # viewport window, if one was built), no model, no preferences kept. Entity ids keep
       # counting up, as they do in a running host.
       def reset!
         @version = nil
@@ -131,6 +142,7 @@ module KavroSim
         @model = nil
         @active_model = true
         @viewport_size = nil
+        @preferences = {}
         nil
       end
 
@@ -174,6 +186,18 @@ module KavroSim
       def scene_tabs?
         !@scene_tabs.nil? && KavroSim.respond_to?(:window?) && KavroSim.window?(@scene_tabs)
       end
+
+      # A copy of a value the preferences can hold.
+      def preference_value(value)
+        case value
+        when Array then value.map { |v| preference_value(v) }
+        when String then value.dup
+        when Integer, Float, true, false, nil then value
+        when Length then value.to_f
+        else raise ArgumentError, "Cannot keep a #{value.class} in the host's preferences"
+        end
+      end
+      private :preference_value
 
       # A new entity id, unique in the process.
       def next_entity_id

@@ -713,3 +713,17 @@ module KavroSim
     end
   end
 end
+
+# ---- The host's UI: what the simulated host shows the user (menus, the
+# context menu, message boxes, the status bar), to read and answer in a test
+# (KavroSim::HostUI, kavro_sim/host_ui.rb):
+#
+#   host_ui.click_menu_item("Extensions", "My Plug-in", "Run")
+#   host_ui.answer_messagebox(IDYES)
+module KavroSim
+  module TestKit
+    def host_ui
+      KavroSim::HostUI
+    end
+  end
+end

@@ -10,24 +10,21 @@ module Sketchup
     FILM_HEIGHT_MM = 24.0
     private_constant :FILM_HEIGHT_MM
 
-    # Camera.new, Camera.new(camera),
-    # Camera.new(eye, target, up[, perspective[, fov]]).
+    # Camera.new, Camera.new(eye, target, up[, perspective[, fov]]).
     def initialize(*args)
       @perspective = true
       @fov = 35.0
       @height = 100.0
       @aspect_ratio = 0.0
       @image_width = 0.0
-      if args.size == 1 && args[0].is_a?(Camera)
-        copy_from(args[0])
-      elsif args.empty?
+      if args.empty?
         set([0, 0, 0], [0, 1, 0], [0, 0, 1])
       elsif (3..5).cover?(args.size)
         set(*args[0, 3])
         @perspective = args[3] ? true : false if args.size >= 4
         self.fov = args[4] if args.size == 5
       else
-        raise ArgumentError, "wrong number of arguments (given #{args.size}, expected 0, 1 or 3..5)"
+        raise ArgumentError, "wrong number of arguments (given #{args.size}, expected 0 or 3..5)"
       end
     end
 
@@ -71,7 +68,7 @@ module Sketchup
 
     # Screen up, perpendicular to the direction.
     def yaxis
-      Geom::Vector3d.new(*C.unit(C.cross(xaxis.to_a, direction.to_a)))
+      Geom::Vector3d.new(*C.unit(C.cross(C.xyz(xaxis), C.xyz(direction))))
     end
 
     def zaxis
@@ -143,6 +140,11 @@ module Sketchup
     end
 
     private
+
+    # A camera like this one (scenes and the view keep copies).
+    def copy
+      Camera.new.tap { |c| c.send(:copy_from, self) }
+    end
 
     def copy_from(other)
       set(other.eye, other.target, other.up)

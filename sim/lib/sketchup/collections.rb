@@ -3,6 +3,8 @@
 module Sketchup
   # A layer that entities are placed on.
   class Layer < Entity
+    include Comparable
+
     def initialize(model, parent, name)
       super(model, parent)
       @name = String(name).dup
@@ -11,6 +13,17 @@ module Sketchup
     end
 
     text_attributes :name
+
+    # Layers order by name.
+    def <=>(other)
+      return nil unless other.is_a?(Layer)
+
+      name <=> other.name
+    end
+
+    def ==(other)
+      equal?(other)
+    end
 
     def visible?
       check_valid!
@@ -31,21 +44,30 @@ module Sketchup
 
     def initialize(model)
       super(model, model)
-      @items = [Layer.send(:new, model, self, "Layer0")]
+      @items = [Layer.send(:new, model, model, "Layer0")]
     end
 
     # The layer of that name, added when there is none.
     def add(name)
-      self[String(name)] || Layer.send(:new, @model, self, String(name)).tap { |l| @items << l }
+      self[String(name)] || Layer.send(:new, @model, @model, String(name)).tap { |l| @items << l }
     end
   end
 
-  # A scene: a named camera position.
+  # A scene: a named camera position, and which of the view's properties
+  # it keeps (the PAGE_USE_ flags it was added with).
   class Page < Entity
-    def initialize(model, parent, name, camera)
+    # The flag of each property a scene may keep.
+    PROPERTIES = {
+      camera: 1, rendering_options: 2, shadow_info: 4, axes: 8, hidden: 16,
+      hidden_layers: 32, section_planes: 64
+    }.freeze
+    private_constant :PROPERTIES
+
+    def initialize(model, parent, name, camera, flags)
       super(model, parent)
       @name = String(name).dup
       @camera = camera
+      @uses = PROPERTIES.transform_values { |bit| (flags & bit) != 0 }
     end
 
     text_attributes :name
@@ -58,11 +80,23 @@ module Sketchup
       check_valid!
       @camera
     end
+
+    PROPERTIES.each_key do |property|
+      define_method(:"use_#{property}?") do
+        check_valid!
+        @uses[property]
+      end
+      define_method(:"use_#{property}=") do |value|
+        check_valid!
+        @uses[property] = value ? true : false
+      end
+    end
   end
 
   # The model's scenes.
   class Pages < Entity
     include NamedCollection
+    undef_method :at
 
     def initialize(model)
       super(model, model)
@@ -70,13 +104,18 @@ module Sketchup
       @selected = nil
     end
 
-    # A new scene from the current view; unnamed scenes are numbered.
-    def add(name = nil)
+    # A new scene from the current view, keeping the properties the flags
+    # name (PAGE_USE_ALL by default), at the index (the end when it is
+    # negative or past the end); unnamed scenes are numbered.
+    def add(name = nil, flags = PAGE_USE_ALL, index = -1)
       name = name.nil? ? next_name : String(name)
-      camera = Sketchup::Camera.new(@model.active_view.camera)
-      page = Page.send(:new, @model, self, name, camera)
-      @items << page
-      KavroSim::Host.scene_tab_inserted(@items.size - 1, name)
+      flags = Integer(flags)
+      index = Integer(index)
+      index = @items.size if index.negative? || index > @items.size
+      camera = @model.active_view.camera.send(:copy)
+      page = Page.send(:new, @model, @model, name, camera, flags)
+      @items.insert(index, page)
+      KavroSim::Host.scene_tab_inserted(index, name)
       self.selected_page = page
       page
     end
@@ -132,10 +171,11 @@ module Sketchup
   # The model's styles; one is always active.
   class Styles < Entity
     include NamedCollection
+    undef_method :at
 
     def initialize(model)
       super(model, model)
-      @items = [Style.send(:new, model, self, "Default Style")]
+      @items = [Style.send(:new, model, model, "Default Style")]
       @selected = @items.first
     end
 
@@ -151,6 +191,7 @@ module Sketchup
       raise ArgumentError, "The style is not a style of this model" unless @items.include?(style)
 
       @selected = style
+      false
     end
   end
 end

@@ -69,7 +69,6 @@ module Sketchup
       (NAMED.keys + ALIASES.keys).sort
     end
 
-    # Color.new                      opaque black
     # Color.new(r, g, b[, a])        Integers 0..255, or Floats 0.0..1.0
     # Color.new([r, g, b[, a]])
     # Color.new("Red"), Color.new(:red), Color.new("#FF0000")
@@ -84,10 +83,9 @@ module Sketchup
 
       def channels_from_args(args)
         case args.size
-        when 0 then [0, 0, 0, 255]
         when 1 then channels_from_one(args[0])
         when 3, 4 then channels_from_list(args)
-        else raise ArgumentError, "wrong number of arguments (given #{args.size}, expected 0, 1, 3 or 4)"
+        else raise ArgumentError, "wrong number of arguments (given #{args.size}, expected 1, 3 or 4)"
         end
       end
 

@@ -22,21 +22,29 @@ module Sketchup
     end
 
     # Places the element at the given transformation (not applied on top of
-    # the current one).
+    # the current one). A group answers itself, an instance true.
     def move!(transformation)
       self.transformation = transformation
-      self
+      placement_answer
     end
 
     # Applies a transformation on top of the current one.
     def transform!(transformation)
       check_valid!
       @transformation = KavroSim::Host::Coord.transformation(transformation) * @transformation
-      self
+      placement_answer
     end
 
-    extend KavroSim::Host::TextAttributes
-    text_attributes :name, :description
+    def name
+      check_valid!
+      @name
+    end
+
+    # A 22-character identifier that stays with the element.
+    def guid
+      check_valid!
+      format("%022x", entityID)
+    end
 
     def locked?
       check_valid!
@@ -81,13 +89,12 @@ module Sketchup
       box
     end
 
-    # The box in the definition's own coordinates.
-    def local_bounds
-      check_valid!
-      @definition.bounds
-    end
-
     private
+
+    # The definition, for the substitute's own code on any host version.
+    def placed_definition
+      @definition
+    end
 
     def setup_placement(definition, transformation)
       @definition = definition
@@ -115,6 +122,13 @@ module Sketchup
       setup_placement(definition, transformation)
     end
 
+    # Answers the instance.
+    def name=(value)
+      check_valid!
+      @name = String(value).dup
+      self
+    end
+
     def definition=(definition)
       check_valid!
       raise TypeError, "wrong argument type (expected Sketchup::ComponentDefinition)" unless definition.is_a?(ComponentDefinition)
@@ -122,6 +136,13 @@ module Sketchup
       @definition.send(:instance_list).delete(self)
       @definition = definition
       definition.send(:instance_list) << self
+      definition
+    end
+
+    private
+
+    def placement_answer
+      true
     end
   end
 
@@ -129,10 +150,36 @@ module Sketchup
   # reached directly.
   class Group < Drawingelement
     include Placement
+    extend KavroSim::Host::TextAttributes
+    text_attributes :description
 
     def initialize(owner, definition, transformation = nil)
       super(owner)
       setup_placement(definition, transformation)
+    end
+
+    def name=(value)
+      check_valid!
+      @name = String(value).dup
+    end
+
+    # The box in the group's own coordinates.
+    def local_bounds
+      check_valid!
+      @definition.bounds
+    end
+
+    # Turns the group into an instance of a new component definition with
+    # the group's contents, in the group's place; the group is gone.
+    def to_component
+      check_valid!
+      definitions = model.definitions
+      definition = definitions.send(:add_component_definition, "Component")
+      definition.entities.send(:copy_from, @definition.entities, Geom::Transformation.new)
+      instance = @owner.add_instance(definition, @transformation)
+      copy_properties_to(instance)
+      erase!
+      instance
     end
 
     def entities
@@ -146,6 +193,12 @@ module Sketchup
       group = @owner.add_instance(@definition, @transformation)
       copy_properties_to(group)
       group
+    end
+
+    private
+
+    def placement_answer
+      self
     end
   end
 end

@@ -2,9 +2,12 @@
 
 module Sketchup
   # The shared contents of component instances (or of one group).
-  class ComponentDefinition < Entity
-    def initialize(model, parent, name, group = false)
-      super(model, parent)
+  class ComponentDefinition < Drawingelement
+    include Comparable
+
+    # list: the model's definitions, which hold it.
+    def initialize(list, name, group = false)
+      super(list, list.model, list.model)
       @name = String(name).dup
       @description = ""
       @group = group ? true : false
@@ -25,6 +28,17 @@ module Sketchup
 
     def count_instances
       instances.size
+    end
+
+    # Definitions order by name.
+    def <=>(other)
+      return nil unless other.is_a?(ComponentDefinition)
+
+      name <=> other.name
+    end
+
+    def ==(other)
+      equal?(other)
     end
 
     def group?
@@ -48,13 +62,14 @@ module Sketchup
       old = @name
       @name = String(value).dup
       @model.definitions.send(:renamed, old, @name)
+      @name
     end
 
     # The box around the definition's entities in its own coordinates.
     def bounds
       check_valid!
       box = Geom::BoundingBox.new
-      @entities.each { |e| box.add(e.bounds) if e.is_a?(Drawingelement) }
+      @entities.to_a.each { |e| box.add(e.bounds) if e.is_a?(Drawingelement) }
       box
     end
 
@@ -76,16 +91,49 @@ module Sketchup
 
     # A new, empty definition; a name in use gets a "#n" suffix.
     def add(name)
-      insert(ComponentDefinition.send(:new, @model, @model, unique_name(String(name))))
+      add_component_definition(String(name))
     end
 
-    # Removes the definitions that nothing places; answers nil.
+    # Removes the definitions that nothing places; answers the list.
     def purge_unused
       @items.dup.each { |d| remove_definition(d) if d.instances.empty? && !used_by_other?(d) }
-      nil
+      self
+    end
+
+    # Removes a definition and its instances; answers whether it was here.
+    def remove(definition)
+      remove_with_instances(definition)
+    end
+
+    # The name itself when no definition uses it, else with "#n" added.
+    def unique_name(base)
+      base = String(base)
+      return base unless name_in_use?(base)
+
+      n = 1
+      n += 1 while name_in_use?("#{base}##{n}")
+      "#{base}##{n}"
     end
 
     private
+
+    # A new definition under a name not in use.
+    def add_component_definition(base)
+      insert(ComponentDefinition.send(:new, self, unique_name(base), false))
+    end
+
+    # A definition erased by erase!.
+    def erase_element(definition)
+      remove_with_instances(definition)
+    end
+
+    def remove_with_instances(definition)
+      return false unless @items.include?(definition)
+
+      definition.instances.each { |i| i.erase! if i.valid? }
+      remove_definition(definition)
+      true
+    end
 
     # How many definitions use each name, so that a free name is found
     # without going through the whole list.
@@ -114,17 +162,9 @@ module Sketchup
     def used_by_other?(definition)
       @items.any? do |d|
         !d.equal?(definition) && d.entities.any? do |e|
-          (e.is_a?(Group) || e.is_a?(ComponentInstance)) && e.definition.equal?(definition)
+          (e.is_a?(Group) || e.is_a?(ComponentInstance)) && e.send(:placed_definition).equal?(definition)
         end
       end
-    end
-
-    def unique_name(base)
-      return base unless name_in_use?(base)
-
-      n = 1
-      n += 1 while name_in_use?("#{base}##{n}")
-      "#{base}##{n}"
     end
 
     # Groups' definitions are named "Group#1", "Group#2", ... (the lowest
@@ -133,7 +173,7 @@ module Sketchup
       n = @group_cursor || 1
       n += 1 while name_in_use?("Group##{n}")
       @group_cursor = n + 1
-      insert(ComponentDefinition.send(:new, @model, @model, "Group##{n}", true))
+      insert(ComponentDefinition.send(:new, self, "Group##{n}", true))
     end
 
     # A new definition with copies of another's entities.
@@ -141,8 +181,7 @@ module Sketchup
       copy = if source.group?
                add_group_definition
              else
-               base = source.name.sub(/#\d+\z/, "")
-               insert(ComponentDefinition.send(:new, @model, @model, unique_name(base), false))
+               add_component_definition(source.name.sub(/#\d+\z/, ""))
              end
       copy.description = source.description
       copy.entities.send(:copy_from, source.entities, Geom::Transformation.new)

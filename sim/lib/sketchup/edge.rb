@@ -62,9 +62,18 @@ module Sketchup
       nil
     end
 
-    def length
+    # The length; with a transformation, of the edge it carries.
+    def length(transformation = nil)
       check_valid!
-      KavroSim::Host::Coord.length(KavroSim::Host::Coord.sub(@end.send(:xyz), @start.send(:xyz)))
+      c = KavroSim::Host::Coord
+      a = @start.send(:xyz)
+      b = @end.send(:xyz)
+      if transformation
+        t = c.transformation(transformation)
+        a = c.xyz(t * Geom::Point3d.new(*a))
+        b = c.xyz(t * Geom::Point3d.new(*b))
+      end
+      Length.send(:of, c.length(c.sub(b, a)))
     end
 
     # [start point, unit direction].

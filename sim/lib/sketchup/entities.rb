@@ -123,7 +123,7 @@ module Sketchup
     def add_cline(start_point, end_or_vector, stipple = "-")
       p = C.xyz(start_point)
       line = if end_or_vector.is_a?(Geom::Vector3d)
-               ConstructionLine.send(:new, self, p, end_or_vector.to_a)
+               ConstructionLine.send(:new, self, p, C.xyz(end_or_vector))
              else
                q = C.xyz(end_or_vector)
                raise ArgumentError, "The points are the same" if C.same_point?(p, q)
@@ -134,11 +134,13 @@ module Sketchup
       insert(line)
     end
 
-    # A text attached to a point; with a vector it has a leader.
-    def add_text(text, point, vector = nil)
+    # A text attached to a point, with a leader along the vector (a zero
+    # vector: no leader).
+    def add_text(text, point, vector)
       raise TypeError, "wrong argument type (expected String)" unless text.respond_to?(:to_str)
 
-      insert(Text.send(:new, self, text.to_str, C.xyz(point), vector && C.xyz(vector, "Geom::Vector3d")))
+      point = point.position if point.is_a?(Sketchup::Vertex)
+      insert(Text.send(:new, self, text.to_str, C.xyz(point), C.xyz(vector, "Geom::Vector3d")))
     end
 
     # Erases the given entities (one, several, or an Array of them).
@@ -159,6 +161,10 @@ module Sketchup
 
     private
 
+    def vertex_list
+      @vertices
+    end
+
     def insert(entity)
       @items << entity
       entity
@@ -168,7 +174,7 @@ module Sketchup
       definition.entities.each do |e|
         next unless e.is_a?(Sketchup::Group) || e.is_a?(Sketchup::ComponentInstance)
 
-        d = e.definition
+        d = e.send(:placed_definition)
         return true if d.equal?(target) || nests?(d, target)
       end
       false

@@ -52,7 +52,6 @@ module Sketchup
       @model = model
       @parent = parent
       @deleted = false
-      @attributes = nil
     end
 
     # A number unique among the entities of this session.
@@ -92,31 +91,6 @@ module Sketchup
     end
     alias to_s inspect
 
-    def get_attribute(dictionary, key, default = nil)
-      check_valid!
-      dict = @attributes && @attributes[dictionary.to_s]
-      dict && dict.key?(key.to_s) ? dict[key.to_s] : default
-    end
-
-    def set_attribute(dictionary, key, value)
-      check_valid!
-      ((@attributes ||= {})[dictionary.to_s] ||= {})[key.to_s] = value
-    end
-
-    # delete_attribute(dictionary) drops the dictionary, with a key only
-    # that key. Answers whether something was there.
-    def delete_attribute(dictionary, key = nil)
-      check_valid!
-      return false unless @attributes&.key?(dictionary.to_s)
-      return !@attributes.delete(dictionary.to_s).nil? if key.nil?
-
-      dict = @attributes[dictionary.to_s]
-      return false unless dict.key?(key.to_s)
-
-      dict.delete(key.to_s)
-      true
-    end
-
     private
 
     # Entities are deleted by their owner: after this every method but
@@ -133,9 +107,10 @@ module Sketchup
   # An entity that is drawn: it has a layer, a material, visibility and
   # shadow settings, and bounds.
   class Drawingelement < Entity
-    # owner: the Entities collection that holds the element.
-    def initialize(owner)
-      super(owner.model, owner.parent)
+    # owner: the collection that holds the element (the Entities of its
+    # parent, or the model's definitions for a component definition).
+    def initialize(owner, model = owner.model, parent = owner.parent)
+      super(model, parent)
       @owner = owner
       @layer = nil
       @material = nil
@@ -222,7 +197,7 @@ module Sketchup
     def erase!
       check_valid!
       @owner.send(:erase_element, self)
-      true
+      nil
     end
 
     private
@@ -239,7 +214,7 @@ module Sketchup
       other.instance_variable_set(:@visible, @visible)
       other.instance_variable_set(:@casts_shadows, @casts_shadows)
       other.instance_variable_set(:@receives_shadows, @receives_shadows)
-      other
+      copy_attributes_to(other)
     end
 
     def model_for_assignment

@@ -5,7 +5,7 @@ module Sketchup
   # counter-clockwise about the face's normal, the loops of holes clockwise.
   class Loop < Entity
     def initialize(face, vertices)
-      super(face.model, face)
+      super(face.model, face.instance_variable_get(:@parent))
       @face = face
       @vertices = vertices
     end
@@ -24,10 +24,6 @@ module Sketchup
       check_valid!
       owner = @face.send(:owner)
       @vertices.each_index.map { |i| owner.send(:find_edge, @vertices[i], @vertices[(i + 1) % @vertices.size]) }
-    end
-
-    def count_vertices
-      vertices.size
     end
 
     def outer?
@@ -120,7 +116,7 @@ module Sketchup
       check_valid!
       t = transformation && C.transformation(transformation)
       @loops.each_with_index.sum do |loop, i|
-        pts = loop.send(:vertex_list).map { |v| t ? (t * Geom::Point3d.new(*v.send(:xyz))).to_a : v.send(:xyz) }
+        pts = loop.send(:vertex_list).map { |v| t ? C.xyz(t * Geom::Point3d.new(*v.send(:xyz))) : v.send(:xyz) }
         a = C.length(P2.newell(pts)) / 2.0
         i.zero? ? a : -a
       end
@@ -249,8 +245,8 @@ module Sketchup
       o, u, v = frame
       index.each do |vert, i|
         q = P2.project(vert.send(:xyz), o, u, v)
-        mesh.set_uv(i, [q[0], q[1], 1.0], true) if front
-        mesh.set_uv(i, [-q[0], q[1], 1.0], false) if back
+        mesh.send(:store_uv, i, [q[0], q[1], 1.0], true) if front
+        mesh.send(:store_uv, i, [-q[0], q[1], 1.0], false) if back
       end
     end
 

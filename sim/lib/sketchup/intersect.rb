@@ -28,7 +28,7 @@ module Sketchup
         when Group, ComponentInstance
           next [] unless hidden || !e.send(:hidden_in_view?)
 
-          placed_faces(e.definition.entities, e.transformation, recurse, hidden)
+          placed_faces(e.send(:placed_definition).entities, e.transformation, recurse, hidden)
         when Entities
           placed_faces(e, Geom::Transformation.new, recurse, hidden)
         when Entity
@@ -42,8 +42,8 @@ module Sketchup
       mine.each do |a|
         theirs.each do |b|
           face_cuts(a, b).each do |p, q|
-            p = (back * Geom::Point3d.new(*p)).to_a
-            q = (back * Geom::Point3d.new(*q)).to_a
+            p = C.xyz(back * Geom::Point3d.new(*p))
+            q = C.xyz(back * Geom::Point3d.new(*q))
             next if C.same_point?(p, q)
 
             created.concat(entities1.send(:add_segment, p, q)[2])
@@ -59,7 +59,7 @@ module Sketchup
     # A face's loops carried by a transformation, with its plane and box.
     def placed_face(face, t)
       loops = face.send(:loop_list).map do |l|
-        l.send(:vertex_list).map { |v| (t * Geom::Point3d.new(*v.send(:xyz))).to_a }
+        l.send(:vertex_list).map { |v| C.xyz(t * Geom::Point3d.new(*v.send(:xyz))) }
       end
       n = C.unit(P2.newell(loops.first))
       box = Geom::BoundingBox.new.add(loops.first)
@@ -74,7 +74,7 @@ module Sketchup
         when Face
           [placed_face(e, t)]
         when Group, ComponentInstance
-          recurse ? placed_faces(e.definition.entities, t * e.transformation, recurse, hidden) : []
+          recurse ? placed_faces(e.send(:placed_definition).entities, t * e.transformation, recurse, hidden) : []
         else
           []
         end

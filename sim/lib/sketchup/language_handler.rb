@@ -13,11 +13,6 @@ class LanguageHandler
     @strings.fetch(key, key)
   end
 
-  # The older name of #[].
-  def GetString(key)
-    self[key]
-  end
-
   # The whole table, key => translation.
   def strings
     @strings

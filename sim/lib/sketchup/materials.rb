@@ -3,6 +3,7 @@
 module Sketchup
   # A paint: a colour with an opacity, optionally a texture.
   class Material < Entity
+    include Comparable
     MATERIAL_SOLID = 0
     MATERIAL_TEXTURED = 1
     MATERIAL_COLORIZED_TEXTURED = 2
@@ -16,6 +17,17 @@ module Sketchup
     end
 
     text_attributes :name
+
+    # Materials order by name.
+    def <=>(other)
+      return nil unless other.is_a?(Material)
+
+      name <=> other.name
+    end
+
+    def ==(other)
+      equal?(other)
+    end
 
     def display_name
       name
@@ -36,6 +48,7 @@ module Sketchup
 
       @alpha = a
       @use_alpha = a < 1.0
+      a
     end
 
     def use_alpha?
@@ -69,7 +82,7 @@ module Sketchup
       unique = base
       n = 0
       unique = "#{base}#{n += 1}" while @items.any? { |m| m.name == unique }
-      material = Material.send(:new, @model, self, unique)
+      material = Material.send(:new, @model, @model, unique)
       @items << material
       material
     end

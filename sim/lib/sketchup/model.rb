@@ -4,6 +4,7 @@ module Sketchup
   # The entities a user has selected.
   class Selection
     include Enumerable
+    include ItemCount
     private_class_method :new
 
     def initialize(model)
@@ -17,7 +18,7 @@ module Sketchup
       return enum_for(:each) { @items.size } unless block
 
       @items.select(&:valid?).each(&block)
-      self
+      nil
     end
 
     def length
@@ -25,9 +26,6 @@ module Sketchup
     end
     alias size length
 
-    def count(*args, &block)
-      args.empty? && block.nil? ? length : super
-    end
 
     def empty?
       length.zero?
@@ -37,6 +35,28 @@ module Sketchup
       to_a[index]
     end
     alias at []
+
+    private def items_size
+      length
+    end
+
+    def first(*args)
+      to_a.first(*args)
+    end
+
+    def contains?(entity)
+      entity.is_a?(Sketchup::Entity) && @items.include?(entity) && entity.valid?
+    end
+    alias include? contains?
+
+    # Selects those that are not selected and deselects those that are;
+    # answers how many changed.
+    def toggle(*entities)
+      list = entities.flatten
+      list.each { |e| raise TypeError, "wrong argument type (expected Sketchup::Entity)" unless e.is_a?(Sketchup::Entity) }
+      list.uniq.each { |e| @items.include?(e) ? @items.delete(e) : @items << e }
+      list.uniq.size
+    end
 
     def add(*entities)
       added = 0
@@ -56,7 +76,7 @@ module Sketchup
 
     def clear
       @items.clear
-      self
+      nil
     end
   end
 
@@ -64,6 +84,9 @@ module Sketchup
   # scenes and view. A process has one, from Sketchup.active_model.
   class Model
     private_class_method :new
+    include KavroSim::Host::Attributes::Owner
+    # The model's dictionaries are deleted through them (AttributeDictionaries#delete).
+    undef_method :delete_attribute
 
     def initialize
       @entities = Entities.send(:new, self, self)
@@ -81,11 +104,37 @@ module Sketchup
 
     attr_reader :entities, :definitions, :materials, :layers, :styles, :pages, :selection
 
+    # The model's attribute dictionaries (a model always has them).
+    def attribute_dictionaries
+      attribute_dictionaries_for_write
+    end
+
+    # The model's settings by group ("UnitsOptions").
+    def options
+      @options ||= OptionsManager.send(:new)
+    end
+
+    # The entities of these ids (entityID Integers, or GUID Strings of
+    # groups and instances), given one by one or in one Array: one entity
+    # or nil for a single id, else an Array with nil where none is found.
+    def find_entity_by_id(*ids)
+      raise ArgumentError, "wrong number of arguments (given 0, expected 1+)" if ids.empty?
+
+      list = ids.size == 1 && ids[0].is_a?(Array) ? ids[0] : ids
+      unless list.all? { |i| i.is_a?(Integer) } || list.all? { |i| i.is_a?(String) }
+        raise TypeError, "The ids must be all entityIDs (Integers) or all GUIDs (Strings)"
+      end
+
+      index = entity_index(list.first.is_a?(String))
+      found = list.map { |i| index[i] }
+      ids.size == 1 && !ids[0].is_a?(Array) ? found.first : found
+    end
+
     # The entities being edited: those of the innermost open group or
     # component, else the model's own.
     def active_entities
       @active_path.pop until @active_path.empty? || @active_path.last.valid?
-      @active_path.empty? ? @entities : @active_path.last.definition.entities
+      @active_path.empty? ? @entities : @active_path.last.send(:placed_definition).entities
     end
 
     # The open groups and components, outermost first; nil when none.
@@ -110,9 +159,10 @@ module Sketchup
           raise ArgumentError, "The path must be groups or instances, each inside the one before"
         end
 
-        holder = e.definition.entities
+        holder = e.send(:placed_definition).entities
       end
       @active_path = path.dup
+      self
     end
 
     # Closes the innermost open group or component; answers whether one
@@ -158,9 +208,10 @@ module Sketchup
       ""
     end
 
-    # Undo operations: kept as names only.
-    def start_operation(name, *_flags)
-      @operations << String(name)
+    # Undo operations: kept as names only (the flags change what the
+    # user's undo list shows).
+    def start_operation(op_name, _disable_ui = false, _next_transparent = false, _transparent = false)
+      @operations << String(op_name)
       true
     end
 
@@ -175,6 +226,35 @@ module Sketchup
     # The short form: the default would list every entity.
     def inspect
       to_s
+    end
+
+    private
+
+    def attribute_owner_check; end
+
+    # Every entity of the model by entityID, or groups and instances by GUID.
+    def entity_index(by_guid)
+      index = {}
+      visit = lambda do |entities|
+        entities.to_a.each do |e|
+          if by_guid
+            index[e.guid] = e if e.is_a?(Group) || e.is_a?(ComponentInstance)
+          else
+            index[e.entityID] = e
+            e.send(:loop_list).each { |l| index[l.entityID] = l } if e.is_a?(Face)
+          end
+        end
+        entities.send(:vertex_list).each { |v| index[v.entityID] = v } unless by_guid
+      end
+      visit.call(@entities)
+      @definitions.to_a.each do |d|
+        index[d.entityID] = d unless by_guid
+        visit.call(d.entities)
+      end
+      unless by_guid
+        [@materials, @layers, @pages, @styles].each { |c| c.to_a.each { |x| index[x.entityID] = x } }
+      end
+      index
     end
   end
 end

@@ -1,16 +1,32 @@
 # frozen_string_literal: true
 
 module Sketchup
+  # Counting as Enumerable counts, and without an argument or block by the
+  # number of items (items_size, which each collection defines).
+  module ItemCount
+    def count(*args, &block)
+      args.empty? && block.nil? ? items_size : super
+    end
+
+    private
+
+    def items_size
+      @items.size
+    end
+  end
+  private_constant :ItemCount
+
   # What every collection of the model shares: iteration over a snapshot of
   # its @items (so erasing while iterating is safe) and counting.
   module ItemCollection
     include Enumerable
+    include ItemCount
 
     def each(&block)
       return enum_for(:each) { @items.size } unless block
 
       @items.dup.each(&block)
-      self
+      nil
     end
 
     def length
@@ -18,10 +34,6 @@ module Sketchup
     end
     alias size length
 
-    # Without an argument or block, the number of items.
-    def count(*args, &block)
-      args.empty? && block.nil? ? @items.size : super
-    end
   end
   private_constant :ItemCollection
 

@@ -10,15 +10,17 @@ module Sketchup
     # any depth:
     #
     #   raytest([point, vector], wysiwyg_flag = true)
-    #   raytest(point, vector, wysiwyg_flag = true)
+    #
+    # (the flag from host version 8 on). A direction that cannot be
+    # normalised is taken as a point the ray passes through.
     #
     # Answers [point, path] — the point hit and the groups and instances
     # passed through, outermost first, then the face — or nil. Only hits
     # beyond the start point count, so a ray that starts on a face goes on
     # past it. With wysiwyg_flag true, hidden entities (and those on hidden
     # layers) are not hit; with false they are.
-    def raytest(*args)
-      origin, direction, wysiwyg = ray_arguments(args)
+    def raytest(ray, wysiwyg_flag = true)
+      origin, direction, wysiwyg = ray_arguments(ray, wysiwyg_flag)
       best = nil
       ray_walk(@entities, Geom::Transformation.new, [], wysiwyg, [origin, direction]) do |face, t, path, local|
         next unless ray_meets_box?(local, face.send(:box_xyz))
@@ -34,18 +36,15 @@ module Sketchup
 
     private
 
-    def ray_arguments(args)
-      if (1..2).cover?(args.size) && args[0].is_a?(Array) && args[0].size == 2 && !args[0][0].is_a?(Numeric)
-        point, vector = args[0]
-        flag = args.size == 2 ? args[1] : true
-      elsif (2..3).cover?(args.size)
-        point, vector = args
-        flag = args.size == 3 ? args[2] : true
-      else
-        raise ArgumentError, "wrong number of arguments (given #{args.size}, expected 1..3)"
+    def ray_arguments(ray, flag)
+      unless ray.is_a?(Array) && ray.size == 2
+        raise ArgumentError, "The ray must be an Array of a point and a vector"
       end
+
+      point, vector = ray
       origin = C.xyz(point)
       dir = C.xyz(vector, "Geom::Vector3d")
+      dir = C.sub(dir, origin) if C.zero?(dir)
       raise ArgumentError, "The ray's direction has zero length" if C.zero?(dir)
 
       [origin, C.unit(dir), flag ? true : false]
@@ -64,15 +63,15 @@ module Sketchup
         when Face
           yield e, t, path, local
         when Group, ComponentInstance
-          ray_walk(e.definition.entities, t * e.transformation, path + [e], wysiwyg, ray, &block)
+          ray_walk(e.send(:placed_definition).entities, t * e.transformation, path + [e], wysiwyg, ray, &block)
         end
       end
     end
 
     def local_ray(t, ray)
       inv = t.inverse
-      o = (inv * Geom::Point3d.new(*ray[0])).to_a
-      [o, C.sub((inv * Geom::Point3d.new(*C.add(ray[0], ray[1]))).to_a, o)]
+      o = C.xyz(inv * Geom::Point3d.new(*ray[0]))
+      [o, C.sub(C.xyz(inv * Geom::Point3d.new(*C.add(ray[0], ray[1]))), o)]
     rescue ArgumentError
       nil
     end
@@ -105,7 +104,7 @@ module Sketchup
 
     # Distance along the unit direction to the face carried by t, or nil.
     def ray_face_distance(face, t, origin, direction)
-      loops = face.loops.map { |l| l.vertices.map { |v| (t * v.position).to_a } }
+      loops = face.loops.map { |l| l.vertices.map { |v| C.xyz(t * v.position) } }
       n = P2.newell(loops.first)
       return nil if C.zero?(n)
 

@@ -44,6 +44,7 @@ module Sketchup
     def point=(value)
       check_valid!
       @point = C.xyz(value)
+      point
     end
 
     def vector
@@ -54,6 +55,7 @@ module Sketchup
     def vector=(value)
       check_valid!
       @vector = value.nil? ? nil : C.xyz(value, "Geom::Vector3d")
+      vector
     end
 
     def has_leader?
@@ -84,7 +86,7 @@ module Sketchup
 
     def project_to_screen(point)
       view = model.active_view
-      sc = view.send(:project, point.to_a)
+      sc = view.send(:project, C.xyz(point))
       return nil unless sc
 
       w = view.vpwidth

@@ -534,8 +534,8 @@ module Sketchup
       source.to_a.each do |e|
         case e
         when Edge
-          a = (t * e.start.position).to_a
-          b = (t * e.end.position).to_a
+          a = C.xyz(t * e.start.position)
+          b = C.xyz(t * e.end.position)
           next if C.same_point?(a, b)
 
           _chain, edges, fresh = add_segment(a, b)
@@ -545,7 +545,7 @@ module Sketchup
           face = copy_face(e, t, mirrored)
           created << face if face
         when Group, ComponentInstance
-          copy = add_instance(e.definition, t * e.transformation)
+          copy = add_instance(e.send(:placed_definition), t * e.transformation)
           e.send(:copy_properties_to, copy)
           created << copy
         when Text, ConstructionPoint, ConstructionLine
@@ -556,7 +556,7 @@ module Sketchup
     end
 
     def copy_face(face, t, mirrored)
-      loops = face.loops.map { |l| l.vertices.map { |vx| (t * vx.position).to_a } }
+      loops = face.loops.map { |l| l.vertices.map { |vx| C.xyz(t * vx.position) } }
       n = P2.newell(loops.first)
       return nil if C.zero?(n)
 
@@ -622,7 +622,7 @@ module Sketchup
         @items.delete(f)
         rehome(f, target)
         f.send(:loop_list).each do |l|
-          rehome(l, target, f)
+          rehome(l, target)
           l.send(:vertex_list).map! { |vx| target.send(:vertex_at, vx.send(:xyz)) }
         end
         target.send(:insert, f)

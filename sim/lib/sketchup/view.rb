@@ -21,7 +21,7 @@ module Sketchup
     def camera=(value)
       raise TypeError, "wrong argument type (expected Sketchup::Camera)" unless value.is_a?(Sketchup::Camera)
 
-      @camera = Sketchup::Camera.new(value)
+      @camera = value.send(:copy)
     end
 
     # Size in pixels of the drawing area.
@@ -44,9 +44,9 @@ module Sketchup
       x, y = args.map { |a| C.num(a) }
       nx, ny, half_w, half_h = screen_frame(x, y)
       eye = C.xyz(@camera.eye)
-      xa = @camera.xaxis.to_a
-      ya = @camera.yaxis.to_a
-      za = @camera.zaxis.to_a
+      xa = C.xyz(@camera.xaxis)
+      ya = C.xyz(@camera.yaxis)
+      za = C.xyz(@camera.zaxis)
       if @camera.perspective?
         dir = C.add(za, C.add(C.scale(xa, nx * half_w), C.scale(ya, ny * half_h)))
         [Geom::Point3d.new(*eye), Geom::Vector3d.new(*C.unit(dir))]
@@ -101,10 +101,10 @@ module Sketchup
       w, h = size
       _, _, half_w, half_h = screen_frame(0, 0)
       rel = C.sub(p, C.xyz(@camera.eye))
-      px = C.dot(rel, @camera.xaxis.to_a)
-      py = C.dot(rel, @camera.yaxis.to_a)
+      px = C.dot(rel, C.xyz(@camera.xaxis))
+      py = C.dot(rel, C.xyz(@camera.yaxis))
       if @camera.perspective?
-        depth = C.dot(rel, @camera.zaxis.to_a)
+        depth = C.dot(rel, C.xyz(@camera.zaxis))
         return nil unless depth > 1.0e-9
 
         px /= depth

@@ -89,6 +89,9 @@ module KavroSim
           run_loop
           KavroSim.clear_all_messages
         end
+        # What the host showed the user and the answers given for it; the
+        # menus, handlers and timers the plug-in added stay.
+        step.call("the host's UI") { KavroSim::HostUI.clear! if defined?(KavroSim::HostUI) }
         problems.concat(differences)
       end
 
