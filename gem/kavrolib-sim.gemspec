@@ -28,6 +28,6 @@ Gem::Specification.new do |spec|
   spec.files = [
     "LICENSE", "README.md", "gem/extconf.rb", "loader/kavrolib.rb",
     "CMakeLists.txt", "cmake/Ruby.cmake", "platform/CMakeLists.txt", "sim/CMakeLists.txt",
-    *Dir.glob("sim/lib/**/*.rb", base: root), *sources
+    *Dir.glob("sim/lib/**/*.{rb,tsv}", base: root), *sources
   ].sort
 end

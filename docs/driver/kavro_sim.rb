@@ -715,6 +715,23 @@ module KavroSim
   # @raise [ArgumentError] when the dialog is no window
   def self.host_dialog(dialog); end
 
+  # Hands every message that reaches a window's own procedure (what the
+  # extension let through) to a block, after recording it: the simulated host
+  # runs its tools and timers so (KavroSim::HostUI). Without a block, the
+  # window's block is taken away. A block's exception is written to the
+  # standard error and dropped, as the host would print it to its console.
+  # @example
+  #   heard = []
+  #   KavroSim.on_host_message(main_window) { |message, _wparam, _lparam| heard << message }
+  #   KavroSim.send_message(main_window, KavroSim::WM_SETTEXT, 0, "Patio - SketchUp")
+  #   heard.include?(KavroSim::WM_SETTEXT)   # => true
+  #   KavroSim.on_host_message(main_window)
+  # @yieldparam message [Integer]
+  # @yieldparam wparam [Integer]
+  # @yieldparam lparam [Integer]
+  # @return [nil]
+  def self.on_host_message(window); end
+
   # @!group Message boxes
 
   # The message boxes other threads of this process have open.
