@@ -12,7 +12,7 @@ module DocExamples
     # A whole script (it builds its own host or requires files) rather than
     # lines that run inside a test of the kit.
     def script?
-      code.match?(/TestKit\.start|Desktop\.build|^\s*require(_relative)? /)
+      code.match?(/TestKit\.start\b|Desktop\.build\b|^\s*require(_relative)? /)
     end
 
     def substitute_only?

@@ -10,6 +10,7 @@ module KavroSim
     # swo_deactivate and swo_activate), so nothing the reset does reaches
     # them as an event. What it cannot bring back it reports, and the test
     # that left it so fails.
+    # @api private
     class Baseline
       SW_HIDE = 0
       SW_SHOWNA = 8
@@ -327,6 +328,7 @@ module KavroSim
     end
 
     # A registry key's tree as the tests start, and brought back.
+    # @api private
     module Registry
       module_function
 

@@ -14,6 +14,10 @@ module KavroSim
     # An observer's event methods are watched by a module prepended to its
     # singleton class, which records what they raise and raises it on, so
     # the extension reports it (and calls swo_error) as it always does.
+    #
+    # The kit's own machinery: a test meets only the {CallbackError}s that
+    # {TestKit#expect_callback_error} answers.
+    # @api private
     module Watch
       # The observer events and the number of arguments each gets.
       EVENTS = {
@@ -42,8 +46,30 @@ module KavroSim
                 swp_on_page_selected],
       }.flat_map { |count, names| names.map { |name| [name, count] } }.to_h.freeze
 
-      # An exception raised in a callback: where, and what.
+      # An exception raised in a callback: where, and what. A test gets one
+      # from {TestKit#expect_callback_error}; the kit's failure message shows
+      # the others.
+      #
+      # @example
+      #   counter = Object.new
+      #   def counter.swp_on_rbutton_down(_x, _y)
+      #     raise KeyError, "no count yet"
+      #   end
+      #   error = expect_callback_error(KeyError) { observing(counter) { click(viewport, 5, 6, button: :right) } }
+      #   error.error.message   # => "no count yet"
+      #   error.source          # => "swp_on_rbutton_down(5, 6) of #<Object>"
+      #   error.to_s.lines.first   # => "KeyError: no count yet\n"
+      # @attr [Exception] error the exception the callback raised
+      # @attr [String] source the callback: the observer event with its arguments and the observer,
+      #   or the block of KAVRO::Timer.start or KAVRO::Sketchup.threaded_messagebox
+      # @api public
       CallbackError = Struct.new(:error, :source) do
+        # The class, message and callback, then the backtrace without the
+        # kit's and minitest's own lines (at most eight).
+        # @example
+        #   error = KavroSim::TestKit::Watch::CallbackError.new(RuntimeError.new("boom"), "the block of a timer")
+        #   error.to_s   # => "RuntimeError: boom\n  in the block of a timer"
+        # @return [String]
         def to_s
           lines = error.backtrace || []
           own = File.expand_path("..", __dir__)
