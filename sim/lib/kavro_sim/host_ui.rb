@@ -6,38 +6,53 @@ module KavroSim
   # message boxes (answered here, since nobody can click them), the status
   # bar and value box texts, and typing into the value box while a tool is
   # active. The host's own side (UI, Sketchup::Menu, the tools of a model)
-  # keeps its state here.
-  #
-  #   KavroSim::HostUI.menu_items("Extensions")            # => ["Shelf Maker"]
-  #   KavroSim::HostUI.click_menu_item("Extensions", "Shelf Maker", "Build")
-  #   KavroSim::HostUI.context_menu_items                  # what a right click offers
-  #   KavroSim::HostUI.answer_messagebox(IDYES)            # for the next box
-  #   KavroSim::HostUI.messageboxes                        # => [["Delete it?", MB_YESNO]]
-  #   KavroSim::HostUI.status_text                         # the status bar's prompt
-  #   KavroSim::HostUI.type_in_vcb("25mm")                 # to the active tool
+  # keeps its state here. A test of the kit reaches it as {TestKit#host_ui}.
   #
   # A menu item chosen here runs in the test, so what it raises reaches the
   # test. Blocks the host runs on its own (timers, context menu handlers,
   # tool callbacks from the view's messages) are protected as the host
   # protects them: an exception is written to $stdout, as the host's Ruby
-  # console shows it, and kept in errors.
+  # console shows it, and kept in {errors}.
+  #
+  # Between tests the kit forgets what was shown and answered ({clear!});
+  # the menu items, context menu handlers and timers that plug-ins added
+  # stay.
+  #
+  # @example A menu item that asks before it acts
+  #   UI.menu("Extensions").add_submenu("Acme Cleaner").add_item("Delete All") do
+  #     Sketchup.status_text = "Deleted" if UI.messagebox("Delete it?", MB_YESNO) == IDYES
+  #   end
+  #   host_ui.answer_messagebox(IDYES)                      # for the next box
+  #   host_ui.click_menu_item("Extensions", "Acme Cleaner", "Delete All")
+  #   host_ui.messageboxes   # => [["Delete it?", MB_YESNO]]
+  #   host_ui.status_text    # => "Deleted"
   module HostUI
-    # A message box opened with choices that the test gave no answer for.
+    # A message box opened with choices that the test gave no answer for
+    # ({answer_messagebox}).
+    # @example
+    #   error = assert_raises(KavroSim::HostUI::UnansweredMessageBox) { UI.messagebox("Save first?", MB_YESNO) }
+    #   error.message   # => "A message box opened that the test did not answer: \"Save first?\""
     class UnansweredMessageBox < StandardError; end
 
-    # The host's menus, by the names UI.menu takes ("Plugins" is the older
-    # name of "Extensions").
+    # The host's menus, by the names UI.menu takes ("Developer" from host
+    # 2021.1).
     MENUS = %w[File Edit View Camera Draw Tools Window Extensions Help Developer].freeze
+    # Older names of the host's menus: "Plugins" is "Extensions".
     MENU_ALIASES = { "Plugins" => "Extensions" }.freeze
     # Menu item state answers of a validation procedure.
+    # @api private
     GRAYED = 1
+    # @api private
     DISABLED = 2
 
     # Status bar panes of Sketchup.set_status_text.
+    # @api private
     PANES = %i[prompt vcb_label vcb_value].freeze
 
     # Timers run on a window of their own, by WM_TIMER.
+    # @api private
     WM_TIMER = 0x0113
+    # @api private
     TIMER_WINDOW_CLASS = "KavroSim:HostTimers"
 
     @menus = {}
@@ -56,6 +71,17 @@ module KavroSim
 
       # The labels of a menu's entries in order ("-" for a separator): of a
       # host menu, or of a submenu by the labels leading to it.
+      # @example
+      #   acme = UI.menu("Extensions").add_submenu("Acme Lister")
+      #   acme.add_item("Count") { 42 }
+      #   acme.add_separator
+      #   acme.add_item("About") { UI.messagebox("Acme Lister 1.0") }
+      #   host_ui.menu_items("Extensions", "Acme Lister")               # => ["Count", "-", "About"]
+      #   host_ui.menu_items("Plugins").include?("Acme Lister")         # => true
+      # @param menu [String] a host menu's name, as UI.menu takes it
+      # @param path [Array<String>] the labels of the submenus leading to the menu read
+      # @return [Array<String>]
+      # @raise [ArgumentError] for a menu the host has not, or a label that is no submenu
       def menu_items(menu, *path)
         entries_at(host_menu(menu), path).map(&:label)
       end
@@ -63,12 +89,33 @@ module KavroSim
       # Chooses a menu item as the user does: runs its block and answers
       # what it answered. An item its validation procedure grays out or
       # disables cannot be chosen (ArgumentError).
+      # @example
+      #   counter = UI.menu("Extensions").add_submenu("Acme Counter")
+      #   counter.add_item("Count") { 42 }
+      #   host_ui.click_menu_item("Extensions", "Acme Counter", "Count")   # => 42
+      #   locked = counter.add_item("Reset") { 0 }
+      #   counter.set_validation_proc(locked) { MF_GRAYED }
+      #   assert_raises(ArgumentError) { host_ui.click_menu_item("Extensions", "Acme Counter", "Reset") }
+      # @param menu [String] a host menu's name
+      # @param path [Array<String>] the labels of the submenus, then the item's
+      # @return [Object] what the item's block answered
+      # @raise [ArgumentError] for no such item, or one that is grayed out or disabled
       def click_menu_item(menu, *path)
         choose(host_menu(menu), path)
       end
 
       # What the validation procedure of an item answers now (MF_ENABLED
       # when it has none).
+      # @example
+      #   menu = UI.menu("Extensions").add_submenu("Acme Report")
+      #   selected = false
+      #   item = menu.add_item("Report") { nil }
+      #   menu.set_validation_proc(item) { selected ? MF_ENABLED : MF_GRAYED }
+      #   host_ui.menu_item_state("Extensions", "Acme Report", "Report")   # => MF_GRAYED
+      #   selected = true
+      #   host_ui.menu_item_state("Extensions", "Acme Report", "Report")   # => MF_ENABLED
+      # @return [Integer] MF_ENABLED, MF_GRAYED, MF_DISABLED, with MF_CHECKED
+      # @raise [ArgumentError] for no such item
       def menu_item_state(menu, *path)
         item = find_entry(host_menu(menu), path)
         item.state
@@ -77,35 +124,77 @@ module KavroSim
       # What a right click in the view offers: the context menu that the
       # handlers build (each is run on a fresh menu, in the order they were
       # added), as labels; with a path, of a submenu.
+      # @example
+      #   UI.add_context_menu_handler { |menu| menu.add_submenu("Acme Context").add_item("Measure") { 12 } }
+      #   host_ui.context_menu_items.include?("Acme Context")   # => true
+      #   host_ui.context_menu_items("Acme Context")            # => ["Measure"]
+      # @param path [Array<String>] the labels of the submenus leading to the menu read
+      # @return [Array<String>]
+      # @raise [ArgumentError] for a label that is no submenu
       def context_menu_items(*path)
         entries_at(context_menu, path).map(&:label)
       end
 
+      # Chooses an item of the context menu as the user does, from a menu
+      # the handlers build afresh: runs its block and answers what it
+      # answered.
+      # @example
+      #   UI.add_context_menu_handler { |menu| menu.add_submenu("Acme Pick").add_item("Pick") { :picked } }
+      #   host_ui.click_context_menu_item("Acme Pick", "Pick")   # => :picked
+      # @param path [Array<String>] the labels of the submenus, then the item's
+      # @return [Object] what the item's block answered
+      # @raise [ArgumentError] for no such item, or one that is grayed out or disabled
       def click_context_menu_item(*path)
         choose(context_menu, path)
       end
 
       # Answers (IDOK, IDYES, ...) for the message boxes that open next, in
-      # order. A box with only an OK button needs none.
+      # order. A box with only an OK button needs none. Answers how many
+      # are waiting.
+      # @example
+      #   host_ui.answer_messagebox(IDYES, IDCANCEL)          # => 2
+      #   UI.messagebox("Save the shelf?", MB_YESNOCANCEL)    # => IDYES
+      #   UI.messagebox("Save the boards?", MB_YESNOCANCEL)   # => IDCANCEL
+      # @param answers [Array<Integer>]
+      # @return [Integer]
       def answer_messagebox(*answers)
         answers.each { |a| @answers << Integer(a) }
         @answers.size
       end
 
       # The message boxes shown so far: [text, type] each.
+      # @example
+      #   UI.messagebox("Shelf saved")
+      #   host_ui.messageboxes   # => [["Shelf saved", MB_OK]]
+      # @return [Array<Array(String, Integer)>]
       def messageboxes
         @boxes.map(&:dup)
       end
 
-      # The status bar texts: the prompt, the value box label and its value.
+      # The status bar's prompt (Sketchup.status_text=, or
+      # Sketchup.set_status_text with SB_PROMPT).
+      # @example
+      #   Sketchup.status_text = "Pick the first corner"
+      #   host_ui.status_text   # => "Pick the first corner"
+      # @return [String, nil] nil until a plug-in set one
       def status_text
         @status[:prompt]
       end
 
+      # The value box's label (Sketchup.set_status_text with SB_VCB_LABEL).
+      # @example
+      #   Sketchup.set_status_text("Width", SB_VCB_LABEL)
+      #   host_ui.vcb_label   # => "Width"
+      # @return [String, nil]
       def vcb_label
         @status[:vcb_label]
       end
 
+      # The value box's value (Sketchup.set_status_text with SB_VCB_VALUE).
+      # @example
+      #   Sketchup.set_status_text("600mm", SB_VCB_VALUE)
+      #   host_ui.vcb_value   # => "600mm"
+      # @return [String, nil]
       def vcb_value
         @status[:vcb_value]
       end
@@ -114,6 +203,21 @@ module KavroSim
       # active tool of the active model hears onUserText (when it answers
       # enableVCB? with true, or has no enableVCB?). Answers whether a tool
       # took it.
+      # @example
+      #   tool = Object.new
+      #   def tool.onUserText(text, _view)
+      #     (@typed ||= []) << text
+      #   end
+      #   def tool.typed
+      #     @typed
+      #   end
+      #   Sketchup.active_model.select_tool(tool)
+      #   host_ui.type_in_vcb("25mm")   # => true
+      #   tool.typed                    # => ["25mm"]
+      #   Sketchup.active_model.select_tool(nil)
+      #   host_ui.type_in_vcb("30mm")   # => false
+      # @param text [String]
+      # @return [Boolean]
       def type_in_vcb(text)
         model = Sketchup.active_model
         tool = model && model.tools.send(:active)
@@ -124,16 +228,30 @@ module KavroSim
         true
       end
 
-      # The host's timers still waiting: [id, seconds, repeat] each.
+      # The host's timers still waiting (UI.start_timer): [id, seconds,
+      # repeat] each.
+      # @example
+      #   id = UI.start_timer(60, true) { nil }
+      #   host_ui.timers.assoc(id).drop(1)   # => [60.0, true]
+      #   UI.stop_timer(id)
+      #   host_ui.timers.assoc(id)           # => nil
+      # @return [Array<Array(Integer, Float, Boolean)>]
       def timers
         @timers.map { |id, t| [id, t[:seconds], t[:repeat]] }
       end
 
-      # Exceptions raised by blocks the host ran on its own.
+      # Exceptions raised by blocks the host ran on its own (timers, context
+      # menu handlers, tool callbacks), oldest first.
+      # @example
+      #   UI.start_timer(0) { raise ArgumentError, "no shelf to update" }
+      #   run_loop
+      #   host_ui.errors.map(&:message)   # => ["no shelf to update"]
+      # @return [Array<Exception>]
       attr_reader :errors
 
       # A host with no plug-in UI: no menu items, context handlers, boxes,
       # answers, status texts, timers or errors.
+      # @api private
       def reset!
         @timers.keys.each { |id| stop_timer(id) }
         @menus = {}
@@ -143,7 +261,12 @@ module KavroSim
 
       # Forgets what was shown and answered (message boxes, answers not used
       # yet, status texts, errors), keeping what plug-ins added: menus,
-      # context menu handlers, timers.
+      # context menu handlers, timers. The kit does it after every test.
+      # @example
+      #   UI.messagebox("Shelf saved")
+      #   host_ui.clear!
+      #   host_ui.messageboxes   # => []
+      # @return [nil]
       def clear!
         @answers = []
         @boxes = []
@@ -155,6 +278,7 @@ module KavroSim
       # ----------------------------------------------------- the host's side
 
       # The Sketchup::Menu of a host menu name.
+      # @api private
       def host_menu(name)
         label = MENU_ALIASES.fetch(name.to_s, name.to_s)
         raise ArgumentError, "The host has no menu #{name.inspect}" unless MENUS.include?(label)
@@ -165,16 +289,19 @@ module KavroSim
         @menus[label] ||= Sketchup::Menu.send(:new, label)
       end
 
+      # @api private
       def next_item_id
         @next_item += 1
       end
 
+      # @api private
       def add_context_handler(block)
         @context_handlers << block
         @context_handlers.size
       end
 
       # A box as the user answers it.
+      # @api private
       def show_messagebox(text, type)
         @boxes << [text, type]
         buttons = type & 0x0F
@@ -184,12 +311,14 @@ module KavroSim
         @answers.shift
       end
 
+      # @api private
       def set_status(pane, text)
         @status[pane] = text
       end
 
       # A timer of the host: the block runs after seconds (again and again
       # with repeat) while the message loop runs.
+      # @api private
       def start_timer(seconds, repeat, block)
         id = (@next_timer += 1)
         @timers[id] = { seconds: seconds, repeat: repeat, block: block }
@@ -198,6 +327,7 @@ module KavroSim
         id
       end
 
+      # @api private
       def stop_timer(id)
         return unless @timers.delete(id)
 
@@ -206,6 +336,7 @@ module KavroSim
 
       # Runs a block the host runs on its own, as the host does: an
       # exception goes to the console and to errors.
+      # @api private
       def run_block(what)
         yield
       rescue Exception => e # rubocop:disable Lint/RescueException
@@ -218,6 +349,7 @@ module KavroSim
       end
 
       # The view's messages that reach the host: the active tool hears them.
+      # @api private
       def viewport_message(msg, wparam, lparam)
         model = Sketchup.active_model
         tool = model && model.tools.send(:active)
@@ -232,6 +364,7 @@ module KavroSim
       end
 
       # Window messages to tool callbacks, with their arguments.
+      # @api private
       POINTER = lambda do |wparam, lparam, view|
         x = lparam & 0xFFFF
         y = (lparam >> 16) & 0xFFFF
@@ -239,7 +372,9 @@ module KavroSim
         y -= 0x10000 if y >= 0x8000
         [wparam & 0xFFFF, x, y, view]
       end
+      # @api private
       KEY = ->(wparam, lparam, view) { [wparam, (lparam & 0xFFFF).positive? ? 1 : 0, (lparam >> 16) & 0xFFFF, view] }
+      # @api private
       TOOL_EVENTS = {
         0x0200 => [:onMouseMove, POINTER], 0x0201 => [:onLButtonDown, POINTER],
         0x0202 => [:onLButtonUp, POINTER], 0x0203 => [:onLButtonDoubleClick, POINTER],
@@ -249,6 +384,7 @@ module KavroSim
       }.freeze
 
       # The view window the host listens to (the desktop builder sets it).
+      # @api private
       def watch_viewport(window)
         return unless KavroSim.respond_to?(:on_host_message) && window
 

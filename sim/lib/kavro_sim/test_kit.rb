@@ -28,10 +28,10 @@ module KavroSim
   #   an observer method named like an event that is none, or one that cannot
   #   take its event's arguments.
   # - Between tests the kit brings the host back as it was before the first
-  #   test (see {Baseline}): focus, pointer, held keys and buttons, the
-  #   registry under the host's key, the scenes, full screen and the bars, the
-  #   observers and timers the test added, open message boxes, and the
-  #   message logs. What it cannot bring back fails the test that left it.
+  #   test: focus, pointer, held keys and buttons, the registry under the
+  #   host's key, the scenes, full screen and the bars, the observers and
+  #   timers the test added, open message boxes, and the message logs. What
+  #   it cannot bring back fails the test that left it.
   #
   # @example A plug-in's test file
   #   require "minitest/autorun"
@@ -50,22 +50,31 @@ module KavroSim
   #   end
   module TestKit
     # What the kit raises when a test cannot go on truthfully.
+    # @example
+    #   error = assert_raises(KavroSim::TestKit::Error) { leave_full_screen }
+    #   error.message   # => "the host is not in the full screen enter_full_screen entered"
     class Error < StandardError; end
 
     # ------------------------------------------------------------ the host
 
     class << self
       # The desktop of the running host (nil before {start}).
+      # @example
+      #   KavroSim::TestKit.desktop.generation   # => :docking_pane
       # @return [KavroSim::Desktop, nil]
       attr_reader :desktop
 
       # The build of kavrolib loaded: "kavrolib32_win64" (full) or
       # "kavrolib27_win64" (reduced).
+      # @example
+      #   KavroSim::TestKit.variant   # => "kavrolib32_win64"
       # @return [String, nil]
       attr_reader :variant
 
       # The registry keys the reset brings back (the host's own key, and
       # those given to {start}).
+      # @example
+      #   KavroSim::TestKit.registry_paths   # => ["HKEY_CURRENT_USER\\Software\\SketchUp\\SketchUp 2022"]
       # @return [Array<String>]
       attr_reader :registry_paths
 
@@ -106,11 +115,17 @@ module KavroSim
       end
 
       # Whether {start} has run.
+      # @example
+      #   KavroSim::TestKit.started?   # => true
+      # @return [Boolean]
       def started?
         !@desktop.nil?
       end
 
       # Whether the full build is loaded.
+      # @example
+      #   skip "the viewport snapshot is in the full build only" unless KavroSim::TestKit.full?
+      # @return [Boolean]
       def full?
         @variant == Variants::FULL
       end
@@ -118,7 +133,19 @@ module KavroSim
       # ---- For the Minitest hooks (and other frameworks' before/after).
 
       # Before a test: the host as it starts (taken before the first test),
-      # fresh message logs, and no callback errors yet.
+      # fresh message logs, and no callback errors yet. Minitest tests that
+      # include the kit call it themselves; another framework calls it
+      # before each test, and {after_test} after it.
+      # @example With another test framework than minitest
+      #   require "kavro_sim/test_kit"
+      #   KavroSim::TestKit.start(:qt)
+      #
+      #   KavroSim::TestKit.before_test
+      #   KavroSim.click(KavroSim::TestKit.desktop.viewport, 10, 20)   # the test
+      #   failure = KavroSim::TestKit.after_test
+      #   raise failure if failure
+      # @return [void]
+      # @raise [Error] before {start}
       def before_test
         raise Error, "start the test host first: KavroSim::TestKit.start at the top of the test file" unless @desktop
 
@@ -129,7 +156,23 @@ module KavroSim
       end
 
       # After a test: the host brought back; answers the failure text (nil
-      # when there is nothing to report).
+      # when there is nothing to report): the callbacks that raised, the
+      # observer methods the extension never calls as meant, and what the
+      # reset could not bring back.
+      # @example The failure of a test whose observer raised
+      #   require "kavro_sim/test_kit"
+      #   KavroSim::TestKit.start(:qt)
+      #
+      #   KavroSim::TestKit.before_test
+      #   loud = Object.new
+      #   def loud.swp_on_lbutton_down(_x, _y)
+      #     raise "oops"
+      #   end
+      #   KAVRO::Sketchup.add_observer(loud)
+      #   KavroSim.click(KavroSim::TestKit.desktop.viewport, 10, 20)
+      #   failure = KavroSim::TestKit.after_test
+      #   failure.include?("RuntimeError: oops\n  in swp_on_lbutton_down(10, 20)") or raise failure.inspect
+      # @return [String, nil]
       def after_test
         reset_problems = @baseline ? @baseline.restore : []
         errors, problems = Watch.take
@@ -302,6 +345,18 @@ module KavroSim
     # @return [String]
     def variant
       TestKit.variant
+    end
+
+    # What the host shows the user, to read and answer: the menus, the
+    # context menu, message boxes, the status bar and the value box
+    # ({KavroSim::HostUI}).
+    # @example
+    #   UI.menu("Extensions").add_submenu("Acme Greeter").add_item("Greet") { UI.messagebox("Hello") }
+    #   host_ui.click_menu_item("Extensions", "Acme Greeter", "Greet")
+    #   host_ui.messageboxes   # => [["Hello", MB_OK]]
+    # @return [Module] {KavroSim::HostUI}
+    def host_ui
+      KavroSim::HostUI
     end
 
     # ------------------------------------------------------------ the mouse
@@ -710,20 +765,6 @@ module KavroSim
         owner = KavroSim.thread_process(window)
         owner.nil? || owner.last == ours
       end
-    end
-  end
-end
-
-# ---- The host's UI: what the simulated host shows the user (menus, the
-# context menu, message boxes, the status bar), to read and answer in a test
-# (KavroSim::HostUI, kavro_sim/host_ui.rb):
-#
-#   host_ui.click_menu_item("Extensions", "My Plug-in", "Run")
-#   host_ui.answer_messagebox(IDYES)
-module KavroSim
-  module TestKit
-    def host_ui
-      KavroSim::HostUI
     end
   end
 end
