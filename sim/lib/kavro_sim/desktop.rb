@@ -51,60 +51,218 @@ module KavroSim
   #                  KavroSim.create_menu_bar takes them (MFC generations;
   #                  default: the host's menu titles, two items each)
   class Desktop
+    # The host generations, oldest first.
     GENERATIONS = %i[older_frame docking_pane qt].freeze
 
     # The host version each generation reports unless told otherwise.
     DEFAULT_VERSIONS = { older_frame: "8.0.16846", docking_pane: "21.0.391", qt: "24.0.594" }.freeze
 
+    # The menus of the menu bar unless the option +menu:+ gives others.
+    # @api private
     MENU_TITLES = %w[File Edit View Camera Draw Tools Window Extensions Help].freeze
 
     # Window classes of the MFC generations (MFC names carry the instance
     # handle and the class style).
+    # @api private
     FRAME_CLASS = "Afx:0000000140000000:b:0000000000010003:0000000000000006:0000000000C20551"
+    # @api private
     DECOY_FRAME_CLASS = "Afx:0000000140000000:8:0000000000010003:0000000000000006"
+    # @api private
     RIBBON_STATUS_BAR_CLASS = "Afx:RibbonStatusBar:0000000140000000:8:0000000000010003:0000000000000000"
+    # @api private
     DOCK_PANE_CLASS = "Afx:DockPane:0000000140000000:8:0000000000010003:0000000000000000"
+    # @api private
     CONTROL_BAR_CLASS = "AfxControlBar80u"
+    # @api private
     STATUS_BAR_CLASS = "msctls_statusbar32"
+    # @api private
     TAB_CLASS = "SysTabControl32"
+    # @api private
     TOOLBAR_CLASS = "ToolbarWindow32"
+    # @api private
     DIALOG_CLASS = "#32770"
+    # @api private
     MINI_FRAME_CLASS = "Afx:MiniFrame:0000000140000000:8:0000000000010003:0000000000000000"
+    # @api private
     TRAY_CLASS = "Afx:ControlBar:0000000140000000:8:0000000000010003:0000000000000000"
+    # @api private
     TRAY_TABS_CLASS = "Afx:TabWnd:0000000140000000:8:0000000000010003:0000000000000000"
+    # @api private
     PANE_DIVIDER_CLASS = "Afx:PaneDivider:0000000140000000:8:0000000000010003:0000000000000000"
+    # @api private
     SLIDER_CLASS = "Afx:Slider:0000000140000000:8:0000000000010003:0000000000000000"
     # A floating toolbar of the older frame: an MFC frame class of style 8.
+    # @api private
     OLD_FLOATING_TOOLBAR_CLASS = "Afx:0000000140000000:8:0000000000010003:0000000000000000:0000000000000000"
+    # @api private
     QT_DIALOG_CLASSES = %w[QWidget QToolWindow].freeze
     # The styles of the Qt host's floating toolbars.
+    # @api private
     QT_TOOLBAR_STYLES = [0x96000000, 0x960B0000].freeze
     # The host's dialogs toggle command (hosts before 16).
     TOGGLE_DIALOGS_COMMAND = 21_926
+    # @api private
     TRAY_PANE_SIDES = %i[top bottom left right].freeze
     # Qt windows.
+    # @api private
     QT_WINDOW_CLASS = "Qt5155QWindowIcon"
+    # @api private
     QT_TOOL_CLASS = "Qt5155QWindowToolSaveBits"
+    # @api private
     QT_POPUP_CLASS = "Qt5155QWindowPopupDropShadowSaveBits"
     # The depth of the Qt viewport below the main window (its children are
     # at depth 0).
+    # @api private
     QT_VIEWPORT_DEPTH = 9
 
     # Control ids MFC gives the frame's parts.
+    # @api private
     VIEW_ID = 0xE900
+    # @api private
     STATUS_BAR_ID = 0xE801
+    # @api private
     SCENES_BAR_ID = 0xE802
 
+    # @api private
     FRAME_RECT = [100, 60, 1600, 900].freeze # x, y, width, height
+    # @api private
     PANE_THICKNESS = 34
+    # @api private
     TRAY_PANE_THICKNESS = 240
+    # @api private
     SLIDER_THICKNESS = 4
+    # @api private
     SCENES_BAR_HEIGHT = 26
+    # @api private
     STATUS_BAR_HEIGHT = 24
 
-    attr_reader :generation, :version, :main_window, :viewport, :status_bar, :scenes_bar, :scene_tabs,
-                :dock_panes, :menu_bar, :dialogs, :decoys, :tool_dialogs, :docked_trays, :floating_trays,
-                :toolbars, :sliders, :foreign_windows
+    # ---- What was built. In the examples, +desktop+ is the test kit's
+    # (a docking pane host 22.0.354 with one dialog).
+
+    # The generation: :older_frame, :docking_pane or :qt.
+    # @example
+    #   desktop.generation   # => :docking_pane
+    # @return [Symbol]
+    attr_reader :generation
+
+    # The version the host reports (Sketchup.version).
+    # @example
+    #   desktop.version   # => "22.0.354"
+    # @return [String]
+    attr_reader :version
+
+    # The host's main frame.
+    # @example
+    #   KavroSim.text(desktop.main_window)   # => "Untitled - SketchUp Pro 2022"
+    # @return [Integer]
+    attr_reader :main_window
+
+    # The window the model view draws in ({replace_viewport} gives it a
+    # successor).
+    # @example
+    #   KavroSim.class_name(desktop.viewport)   # => "AfxFrameOrView140u"
+    # @return [Integer]
+    attr_reader :viewport
+
+    # The status bar at the foot of the frame.
+    # @example
+    #   KavroSim.visible?(desktop.status_bar)   # => true
+    # @return [Integer, nil] nil on Qt hosts
+    attr_reader :status_bar
+
+    # The scenes bar, the status bar that holds the scene tabs.
+    # @example
+    #   KavroSim.parent(desktop.scene_tabs) == desktop.scenes_bar   # => true
+    # @return [Integer, nil] nil on Qt hosts
+    attr_reader :scenes_bar
+
+    # The scene tab control, kept in step with the model's pages.
+    # @example
+    #   Sketchup.active_model.pages.add("Front")
+    #   KavroSim.tab_text(desktop.scene_tabs, 0)   # => "Front"
+    # @return [Integer, nil] nil on Qt hosts
+    attr_reader :scene_tabs
+
+    # The dock panes: the toolbar containers top, bottom, left and right,
+    # then the tray dock panes ({tray_panes}), then any further ones
+    # (docking pane hosts; the older frame's four control bars).
+    # @example
+    #   desktop.dock_panes.size   # => 4
+    # @return [Array<Integer>] empty on Qt hosts
+    attr_reader :dock_panes
+
+    # The frame's menu bar.
+    # @example
+    #   KavroSim.menu(desktop.main_window) == desktop.menu_bar   # => true
+    # @return [Integer, nil] nil on Qt hosts
+    attr_reader :menu_bar
+
+    # The owned dialogs standing above the frame (option +dialogs:+).
+    # @example
+    #   desktop.dialogs.map { |dialog| KavroSim.text(dialog) }   # => ["Dialog 1"]
+    # @return [Array<Integer>]
+    attr_reader :dialogs
+
+    # The windows discovery must pass over (option +decoys:+).
+    # @example
+    #   require "kavro_sim"
+    #   desktop = KavroSim::Desktop.build(:docking_pane, decoys: true)
+    #   KavroSim.text(desktop.decoys.first) == "Not the host" or raise
+    # @return [Array<Integer>]
+    attr_reader :decoys
+
+    # The host's own tool dialogs, in the order of the option +tool_dialogs:+.
+    # @example Captioned in the host's language
+    #   require "kavro_sim"
+    #   KavroSim::Host.set_strings("Localizable.strings", "Materials" => "Matériaux")
+    #   desktop = KavroSim::Desktop.build(:docking_pane, tool_dialogs: ["Entity Info", "Materials"])
+    #   desktop.tool_dialogs.map { |d| KavroSim.text(d) } == ["Entity Info", "Matériaux"] or raise
+    # @return [Array<Integer>]
+    attr_reader :tool_dialogs
+
+    # The docked trays, in the order of the option +docked_trays:+ (children
+    # of the frame over their tray dock pane).
+    # @example Two trays docked as tabs of one group, the first shown
+    #   require "kavro_sim"
+    #   desktop = KavroSim::Desktop.build(:docking_pane, docked_trays: %i[right right])
+    #   desktop.docked_trays.map { |t| KavroSim.visible?(t) } == [true, false] or raise
+    # @return [Array<Integer>]
+    attr_reader :docked_trays
+
+    # The mini frames of the floating trays (option +floating_trays:+;
+    # {tray_of} gives the tray inside).
+    # @example
+    #   require "kavro_sim"
+    #   desktop = KavroSim::Desktop.build(:docking_pane, floating_trays: 2)
+    #   desktop.floating_trays.map { |f| KavroSim.text(f) } == ["Tray 1", "Tray 2"] or raise
+    # @return [Array<Integer>]
+    attr_reader :floating_trays
+
+    # The floating toolbars (option +toolbars:+): mini frames holding a
+    # toolbar, or Qt tool windows on Qt hosts.
+    # @example
+    #   require "kavro_sim"
+    #   desktop = KavroSim::Desktop.build(:qt, toolbars: 2)
+    #   desktop.toolbars.map { |t| KavroSim.owner(t) }.uniq == [desktop.main_window] or raise
+    # @return [Array<Integer>]
+    attr_reader :toolbars
+
+    # The sliders between the right tray pane and the view (option +sliders:+).
+    # @example
+    #   require "kavro_sim"
+    #   desktop = KavroSim::Desktop.build(:docking_pane, dock_panes: 8, sliders: 1)
+    #   KavroSim.parent(desktop.sliders.first) == desktop.main_window or raise
+    # @return [Array<Integer>]
+    attr_reader :sliders
+
+    # The windows of another program (option +foreign:+, the substitute
+    # only): :dialog, :tray and :toolbar.
+    # @example (substitute only)
+    #   require "kavro_sim"
+    #   desktop = KavroSim::Desktop.build(:docking_pane, foreign: true)
+    #   desktop.foreign_windows.keys == %i[dialog tray toolbar] or raise
+    # @return [Hash{Symbol => Integer}] empty without them, and on real Win32
+    attr_reader :foreign_windows
 
     # The tray dock panes, top, bottom, left, right (slots 5 to 8).
     # @example
@@ -121,15 +279,24 @@ module KavroSim
     end
 
     # Builds the desktop of a generation; see the options above. Sketchup.version
-    # answers the version afterwards.
+    # answers the version afterwards. Build it before the extension loads.
     # @example
     #   require "kavro_sim"
     #   desktop = KavroSim::Desktop.build(:qt, version: "24.0.594", dialogs: 2)
     #   Sketchup.version == "24.0.594" or raise
+    #   require "kavrolib"
+    #   KAVRO::Sketchup.get_main_window == desktop.main_window or raise
+    # @param generation [Symbol] :older_frame, :docking_pane or :qt
+    # @param options [Hash] the options above
+    # @return [Desktop]
+    # @raise [ArgumentError] for an unknown generation, a version of another generation, or options
+    #   that do not fit it
     def self.build(generation = :docking_pane, **options)
       new(generation, **options).build
     end
 
+    # A desktop not built yet; {build} builds it.
+    # @api private
     def initialize(generation = :docking_pane, version: nil, dock_panes: nil, dialogs: 0, tool_dialogs: [],
                    docked_trays: [], floating_trays: 0, toolbars: 0, sliders: 0, foreign: false, decoys: false,
                    active_model: true, qt_viewport_class: QT_WINDOW_CLASS, menu: MENU_TITLES)
@@ -170,6 +337,7 @@ module KavroSim
       @foreign_windows = {}
     end
 
+    # @api private
     def build
       raise "this desktop is already built" if @main_window
 
