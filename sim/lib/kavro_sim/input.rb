@@ -15,6 +15,7 @@ module KavroSim
   #   KavroSim.menu_command(main_window, 101)
   #   KavroSim.press_key(:f5)
   module Input
+    # @api private
     BUTTONS = {
       left: [0x0201, 0x0202, 0x0203, 0x0001, 0],  # down, up, double click, MK_ flag, XBUTTON
       right: [0x0204, 0x0205, 0x0206, 0x0002, 0],
@@ -22,15 +23,25 @@ module KavroSim
       x1: [0x020B, 0x020C, 0x020D, 0x0020, 1],
       x2: [0x020B, 0x020C, 0x020D, 0x0040, 2],
     }.freeze
+    # @api private
     MK_SHIFT = 0x0004
+    # @api private
     MK_CONTROL = 0x0008
+    # @api private
     WM_MOUSEMOVE = 0x0200
+    # @api private
     WM_MOUSEWHEEL = 0x020A
+    # @api private
     WM_MOUSEHWHEEL = 0x020E
+    # @api private
     WM_MOUSELEAVE = 0x02A3
+    # @api private
     WM_COMMAND = 0x0111
+    # @api private
     WM_INITMENU = 0x0116
+    # @api private
     WM_ENTERMENULOOP = 0x0211
+    # @api private
     WM_EXITMENULOOP = 0x0212
 
     # Key names, as the extension names keys (lower case), with the common
@@ -48,6 +59,7 @@ module KavroSim
               .merge((0..9).map { |n| ["numpad#{n}", 0x60 + n] }.to_h).freeze
 
     # The modifier keys a user holds around a key or a click.
+    # @api private
     MODIFIERS = [[:ctrl, 0x11, 1], [:alt, 0x12, 2], [:shift, 0x10, 4]].freeze
 
     @pointer_window = nil
@@ -333,6 +345,7 @@ module KavroSim
     end
 
     # The modifier keys go down before the block and up after it.
+    # @api private
     def holding(ctrl:, alt:, shift:)
       held = { ctrl: ctrl, alt: alt, shift: shift }
       pressed = MODIFIERS.select { |name, _, _| held[name] }.map { |_, vk, _| vk } - @held_keys
@@ -351,6 +364,7 @@ module KavroSim
     end
 
     # The MK_ flags of the Shift and Ctrl keys held now.
+    # @api private
     def key_flags
       flags = 0
       flags |= MK_SHIFT unless (@held_keys & [0x10, 0xA0, 0xA1]).empty?
@@ -358,22 +372,26 @@ module KavroSim
       flags
     end
 
+    # @api private
     def buttons_of(button)
       BUTTONS.fetch(button) { raise ArgumentError, "unknown button #{button.inspect} (#{BUTTONS.keys.join(', ')})" }
     end
 
+    # @api private
     def press(window, message, button, x, y)
       _, _, _, flag, xbutton = buttons_of(button)
       @held |= flag
       deliver(window, message, (xbutton << 16) | @held | key_flags, x, y)
     end
 
+    # @api private
     def release(window, message, button, x, y)
       _, _, _, flag, xbutton = buttons_of(button)
       @held &= ~flag
       deliver(window, message, (xbutton << 16) | @held | key_flags, x, y)
     end
 
+    # @api private
     def leave_for(window)
       previous = @pointer_window
       @pointer_window = window
@@ -383,11 +401,13 @@ module KavroSim
       KavroSim.pump(0)
     end
 
+    # @api private
     def deliver(window, message, wparam, x, y)
       KavroSim.post_message(window, message, wparam, pack(x, y))
       KavroSim.pump(0)
     end
 
+    # @api private
     def pack(x, y)
       ((y & 0xFFFF) << 16) | (x & 0xFFFF)
     end

@@ -11,29 +11,62 @@ module KavroSim
   # SketchUp.exe; whatever value it is sent it sends straight back to the
   # sender, with the same id.
   #
-  #   other = KavroSim::SecondHost.start
-  #   KAVRO::Sketchup.send_user_message(other.main_window, 7, [1, :two])
-  #   # ... our observers hear swo_on_user_message(other.main_window, 7, [1, :two])
-  #   other.stop
-  #
   # On the substitute it is a simulated process: its frame records the
   # records it is sent (received) and sends each record back as it came. On
   # real Win32 it is a second process, Ruby started under the name
   # SketchUp.exe, which builds its own desktop, loads the extension and
   # sends every value its observer receives back with send_user_message.
+  #
+  # @example A value sent to the other host, and heard back
+  #   echo = Object.new
+  #   def echo.swo_on_user_message(_sender, id, value)
+  #     (@heard ||= []) << [id, value]
+  #   end
+  #   def echo.heard
+  #     @heard
+  #   end
+  #   other = KavroSim::SecondHost.start
+  #   observing(echo) { KAVRO::Sketchup.send_user_message(other.main_window, 7, [1, "two"]) }
+  #   echo.heard   # => [[7, [1, "two"]]]
+  #   other.stop
   class SecondHost
+    # The version the second host runs.
     VERSION = "21.0.391"
+    # The path of its executable.
     EXECUTABLE = "C:\\Program Files\\SketchUp\\SketchUp 2021\\SketchUp.exe"
+    # Its main window's caption.
     CAPTION = "Untitled - SketchUp Pro 2021"
     # How long the second process may take to show its frame.
     START_SECONDS = 120
 
-    attr_reader :main_window, :process_id
+    # The second host's main frame (nil once stopped).
+    # @example
+    #   other = KavroSim::SecondHost.start
+    #   KAVRO::Sketchup.get_other_main_windows.include?(other.main_window)   # => true
+    #   other.stop
+    # @return [Integer, nil]
+    attr_reader :main_window
 
+    # The second host's process.
+    # @example
+    #   other = KavroSim::SecondHost.start
+    #   KavroSim.thread_process(other.main_window).last == other.process_id   # => true
+    #   other.stop
+    # @return [Integer]
+    attr_reader :process_id
+
+    # Starts a second host and answers it once its frame is up.
+    # @example
+    #   other = KavroSim::SecondHost.start
+    #   KavroSim.text(other.main_window)   # => "Untitled - SketchUp Pro 2021"
+    #   other.stop
+    # @return [SecondHost]
+    # @raise [RuntimeError] when a second host process shows no frame within START_SECONDS
     def self.start
       new.tap(&:start)
     end
 
+    # @api private
     def start
       if KavroSim.capability?(:simulated_processes)
         start_simulated
@@ -45,12 +78,27 @@ module KavroSim
 
     # The records the frame was sent: [[id, sender, record bytes], ...]
     # (substitute only).
+    # @example (substitute only)
+    #   other = KavroSim::SecondHost.start
+    #   KAVRO::Sketchup.send_user_message(other.main_window, 7, "hello")
+    #   other.received.map { |id, sender, _| [id, sender == main_window] }   # => [[7, true]]
+    #   other.stop
+    # @return [Array<Array(Integer, Integer, String)>]
+    # @raise [NotImplementedError] on real Win32, where the second host is another process
     def received
       raise NotImplementedError, "a second host process keeps what it receives to itself" unless @simulated
 
       KavroSim.user_messages(@main_window)
     end
 
+    # Closes the second host: its frame goes, and on real Win32 its process
+    # ends (waited for).
+    # @example
+    #   other = KavroSim::SecondHost.start
+    #   frame = other.main_window
+    #   other.stop
+    #   KavroSim.window?(frame)   # => false
+    # @return [nil]
     def stop
       if @simulated
         KavroSim.destroy_window(@main_window) if KavroSim.window?(@main_window)

@@ -9,11 +9,13 @@ module KavroSim
   # kavrolib (under any of its six file names) when another file of them is
   # loaded already raises LoadError, naming both.
   #
-  #   require "kavrolib32_win64"
-  #   require "kavrolib27_win64"   # => LoadError: ... kavrolib32_win64 is loaded ...
+  # @example The reduced build, in a process that holds the full one
+  #   error = assert_raises(LoadError) { require "kavrolib27_win64" }
+  #   error.message.include?("this process has loaded kavrolib32_win64")   # => true
   module Variants
-    # The full build (SketchUp 2024 and later) and the reduced one (2021 to 2023).
+    # The full build (SketchUp 2024 and later).
     FULL = "kavrolib32_win64"
+    # The reduced build (SketchUp 2021 to 2023).
     REDUCED = "kavrolib27_win64"
     # The file names the extension loads under, one for each of its entry points.
     NAMES = %w[kavrolib20_win32 kavrolib20_win64 kavrolib22_win64 kavrolib25_win64 kavrolib27_win64
@@ -42,6 +44,7 @@ module KavroSim
     # @param feature [String] what require was given
     # @return [nil]
     # @raise [LoadError] when another build of kavrolib is loaded
+    # @api private
     def check(feature)
       name = File.basename(feature.to_s, ".*")
       return nil unless NAMES.include?(name) && File.extname(feature.to_s) != ".rb"
@@ -57,6 +60,7 @@ module KavroSim
     end
 
     # The file require would load for a build's name, or nil when none is found.
+    # @api private
     def resolve(feature)
       file = File.extname(feature).empty? ? "#{feature}.#{RbConfig::CONFIG['DLEXT']}" : feature
       return File.expand_path(file) if file.start_with?("/", "./", "../", "~") || file.match?(%r{\A[A-Za-z]:[/\\]})
@@ -68,6 +72,7 @@ module KavroSim
       nil
     end
 
+    # @api private
     def same_file?(one, other)
       File.realpath(one) == File.realpath(other)
     rescue SystemCallError
@@ -78,6 +83,8 @@ end
 
 require "rbconfig"
 
+# Ruby's require, made to refuse a second build of kavrolib.
+# @api private
 module Kernel
   alias_method :kavro_sim_require_any_build, :require
   private :kavro_sim_require_any_build
