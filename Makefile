@@ -49,7 +49,9 @@ host-api-table:
 # of KAVRO, checked against the built extension by test/ruby/stubs_test.rb),
 # the driver's native functions (docs/driver) and the test kit and simulator
 # (sim/lib/kavro_sim), as .yardopts lists them, rendered with YARD into
-# dist/docs/. Any YARD warning fails the target.
+# dist/docs/. The kit's and the simulator's own machinery is marked
+# `@api private` and left out. Any YARD warning fails the target, and so does
+# anything left in the reference undocumented (listed).
 
 DOC_PACKAGES := yard
 DOCS_DIR ?= dist/docs
@@ -58,6 +60,7 @@ docs:
 	@bash tools/deps.sh $(DOC_PACKAGES)
 	rm -rf $(DOCS_DIR)
 	yard doc --fail-on-warning --no-save --output-dir $(DOCS_DIR)
+	@yard stats --list-undoc --no-save | awk '/^Undocumented Objects:/ { left = 1 } left { print } END { exit left }'
 
 # ---- The sanitizer leg: every target built with AddressSanitizer and UBSan in
 # a build directory of its own (cmake/Sanitize.cmake), and the CTest suite run
