@@ -43,6 +43,10 @@ class HostUITest < Minitest::Test
     assert_equal %i[build settings], chosen
 
     assert_raises(ArgumentError) { UI_.click_menu_item("Extensions", "Shelf Maker", "Paint") }
+    shelf.add_item("Broken") { raise "broken item" }
+    out = stdout_of { assert_nil UI_.click_menu_item("Extensions", "Shelf Maker", "Broken") }
+    assert_match(/broken item/, out, "the host writes the error to its console")
+    assert_equal ["broken item"], UI_.errors.map(&:message)
     assert_raises(ArgumentError) { UI.menu("Favourites") }
     assert_raises(ArgumentError, "an item does something") { plugins.add_item("Nothing") }
   end

@@ -98,6 +98,42 @@ class TestKitFailuresTest < Minitest::Test
     end
   end
 
+  # What the simulated host runs on its own: a timer's block, a context menu
+  # handler, a menu item's block, a tool's method. Each raising test fails
+  # with where it raised; the one that expects its error passes.
+  def test_an_exception_in_what_the_host_runs_fails_the_test_that_was_running
+    code = fixture_file(<<~'RUBY', load: "class Pen\n  def onLButtonDown(_flags, x, _y, _view)\n    Integer(\"x\#{x}\")\n  end\nend")
+      def test_timer
+        UI.start_timer(0) { [].fetch(3) }
+        run_loop(30)
+      end
+      def test_context_menu_handler
+        UI.add_context_menu_handler { |menu| menu.add_item(:tally) { 1 } }
+        host_ui.context_menu_items
+      end
+      def test_menu_item
+        UI.menu("Extensions").add_submenu("Tally").add_item("Count") { {}.fetch(:tally) }
+        host_ui.click_menu_item("Extensions", "Tally", "Count")
+      end
+      def test_tool
+        Sketchup.active_model.select_tool(Pen.new)
+        click(viewport, 7, 8)
+      end
+      def test_expected
+        expect_callback_error(ZeroDivisionError) do
+          UI.start_timer(0) { 1 / 0 }
+          run_loop(30)
+        end
+      end
+    RUBY
+    out = assert_fails_with(code, /5 runs, .*4 failures/,
+                            /IndexError: index 3 outside of array bounds.*\n  in the block of UI\.start_timer\(0, false\)\n    -e:\d+:in/,
+                            /TypeError: wrong argument type \(expected String\)\n  in a context menu handler \(-e:\d+\)\n/,
+                            /KeyError: key not found: :tally\n  in the menu item Extensions > Tally > Count\n    -e:\d+:in/,
+                            /ArgumentError: invalid value for Integer\(\): "x7"\n  in onLButtonDown\(1, 7, 8, view\) of the tool #<Pen>\n    -e:\d+:in/)
+    refute_match(/KitFixtureTest#test_expected/, out)
+  end
+
   def test_an_expected_callback_error_passes_and_one_that_never_came_fails
     code = fixture_file(<<~'RUBY')
       def swp_on_lbutton_down(_x, _y)

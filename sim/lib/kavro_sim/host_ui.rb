@@ -8,11 +8,12 @@ module KavroSim
   # active. The host's own side (UI, Sketchup::Menu, the tools of a model)
   # keeps its state here. A test of the kit reaches it as {TestKit#host_ui}.
   #
-  # A menu item chosen here runs in the test, so what it raises reaches the
-  # test. Blocks the host runs on its own (timers, context menu handlers,
-  # tool callbacks from the view's messages) are protected as the host
-  # protects them: an exception is written to $stdout, as the host's Ruby
-  # console shows it, and kept in {errors}.
+  # What the host runs of a plug-in's (a menu item's block, a context menu
+  # handler, a timer's block, a tool's methods) is protected as the host
+  # protects it: an exception is written to $stdout, as the host's Ruby
+  # console shows it, and kept in {errors}, and the host goes on. Under the
+  # test kit such an exception fails the test that was running, unless the
+  # test expects it (TestKit#expect_callback_error).
   #
   # Between tests the kit forgets what was shown and answered ({clear!});
   # the menu items, context menu handlers and timers that plug-ins added
@@ -87,8 +88,9 @@ module KavroSim
       end
 
       # Chooses a menu item as the user does: runs its block and answers
-      # what it answered. An item its validation procedure grays out or
-      # disables cannot be chosen (ArgumentError).
+      # what it answered (nil when it raised: see {errors}). An item its
+      # validation procedure grays out or disables cannot be chosen
+      # (ArgumentError).
       # @example
       #   counter = UI.menu("Extensions").add_submenu("Acme Counter")
       #   counter.add_item("Count") { 42 }
@@ -101,7 +103,7 @@ module KavroSim
       # @return [Object] what the item's block answered
       # @raise [ArgumentError] for no such item, or one that is grayed out or disabled
       def click_menu_item(menu, *path)
-        choose(host_menu(menu), path)
+        choose(host_menu(menu), path, "the menu item #{[menu, *path].join(' > ')}")
       end
 
       # What the validation procedure of an item answers now (MF_ENABLED
@@ -137,7 +139,7 @@ module KavroSim
 
       # Chooses an item of the context menu as the user does, from a menu
       # the handlers build afresh: runs its block and answers what it
-      # answered.
+      # answered (nil when it raised: see {errors}).
       # @example
       #   UI.add_context_menu_handler { |menu| menu.add_submenu("Acme Pick").add_item("Pick") { :picked } }
       #   host_ui.click_context_menu_item("Acme Pick", "Pick")   # => :picked
@@ -145,7 +147,7 @@ module KavroSim
       # @return [Object] what the item's block answered
       # @raise [ArgumentError] for no such item, or one that is grayed out or disabled
       def click_context_menu_item(*path)
-        choose(context_menu, path)
+        choose(context_menu, path, "the context menu item #{path.join(' > ')}")
       end
 
       # Answers (IDOK, IDYES, ...) for the message boxes that open next, in
@@ -224,7 +226,10 @@ module KavroSim
         return false unless tool && tool.respond_to?(:onUserText)
         return false if tool.respond_to?(:enableVCB?) && !tool.enableVCB?
 
-        run_block("onUserText") { tool.onUserText(String(text), model.active_view) }
+        text = String(text)
+        run_block("onUserText(#{text.inspect}, view) of the tool #{describe(tool)}") do
+          tool.onUserText(text, model.active_view)
+        end
         true
       end
 
@@ -240,14 +245,21 @@ module KavroSim
         @timers.map { |id, t| [id, t[:seconds], t[:repeat]] }
       end
 
-      # Exceptions raised by blocks the host ran on its own (timers, context
-      # menu handlers, tool callbacks), oldest first.
+      # Exceptions raised in what the host ran of the plug-ins' (menu items,
+      # context menu handlers, timers, tool callbacks), oldest first.
       # @example
-      #   UI.start_timer(0) { raise ArgumentError, "no shelf to update" }
-      #   run_loop
+      #   expect_callback_error(ArgumentError) do
+      #     UI.start_timer(0) { raise ArgumentError, "no shelf to update" }
+      #     run_loop
+      #   end
       #   host_ui.errors.map(&:message)   # => ["no shelf to update"]
       # @return [Array<Exception>]
       attr_reader :errors
+
+      # Where each exception of {errors} goes besides: the test kit has it
+      # called with the exception and the callback that raised it.
+      # @api private
+      attr_writer :error_listener
 
       # A host with no plug-in UI: no menu items, context handlers, boxes,
       # answers, status texts, timers or errors.
@@ -321,7 +333,9 @@ module KavroSim
       # @api private
       def start_timer(seconds, repeat, block)
         id = (@next_timer += 1)
-        @timers[id] = { seconds: seconds, repeat: repeat, block: block }
+        shown = seconds == seconds.to_i ? seconds.to_i : seconds
+        @timers[id] = { seconds: seconds, repeat: repeat, block: block,
+                        source: "the block of UI.start_timer(#{shown}, #{repeat})" }
         window = timer_window
         KavroSim.set_timer(window, id, [(seconds * 1000).round, 1].max) if window
         id
@@ -334,8 +348,9 @@ module KavroSim
         KavroSim.kill_timer(@timer_window, id) if @timer_window && KavroSim.window?(@timer_window)
       end
 
-      # Runs a block the host runs on its own, as the host does: an
-      # exception goes to the console and to errors.
+      # Runs a plug-in's code as the host does: an exception goes to the
+      # console, to errors and to the error listener; answers the block's
+      # value, nil when it raised. what: the callback, in words.
       # @api private
       def run_block(what)
         yield
@@ -345,7 +360,15 @@ module KavroSim
         @errors << e
         $stdout.puts("Error in #{what}: #{e.message}")
         $stdout.puts(e.backtrace.first) if e.backtrace&.first
+        @error_listener&.call(e, what)
         nil
+      end
+
+      # A plug-in's object (a tool, an observer) in a callback's description.
+      # @api private
+      def describe(object)
+        text = object.is_a?(Module) ? object.name || object.inspect : "#<#{object.class}>"
+        text.length > 80 ? "#{text[0, 77]}..." : text
       end
 
       # The view's messages that reach the host: the active tool hears them.
@@ -360,7 +383,8 @@ module KavroSim
 
         view = model.active_view
         args = event[1].call(wparam, lparam, view)
-        run_block(event[0].to_s) { tool.public_send(event[0], *args) }
+        shown = args.map { |arg| arg.equal?(view) ? "view" : arg.inspect }.join(", ")
+        run_block("#{event[0]}(#{shown}) of the tool #{describe(tool)}") { tool.public_send(event[0], *args) }
       end
 
       # Window messages to tool callbacks, with their arguments.
@@ -407,12 +431,15 @@ module KavroSim
         return unless timer
 
         stop_timer(id) unless timer[:repeat]
-        run_block("timer") { timer[:block].call }
+        run_block(timer[:source]) { timer[:block].call }
       end
 
       def context_menu
         menu = Sketchup::Menu.send(:new, "Context")
-        @context_handlers.each { |h| run_block("context menu handler") { h.call(menu) } }
+        @context_handlers.each do |handler|
+          file, line = handler.source_location
+          run_block("a context menu handler (#{file}:#{line})") { handler.call(menu) }
+        end
         menu
       end
 
@@ -435,14 +462,14 @@ module KavroSim
         entry
       end
 
-      def choose(menu, path)
+      def choose(menu, path, what)
         item = find_entry(menu, path)
         state = item.state
         if (state & (GRAYED | DISABLED)).positive?
           raise ArgumentError, "The menu item #{path.last.inspect} is grayed out or disabled"
         end
 
-        item.block.call
+        run_block(what) { item.block.call }
       end
     end
   end

@@ -22,11 +22,13 @@ module KavroSim
   #   desktop the kit built, never from the extension under test.
   # - Every action and reading raises for a window that is nil, 0 or
   #   destroyed, and a reading of a message log that overflowed raises.
-  # - An exception raised in an observer, a timer block or a message-box
-  #   block during a test fails the test, with its class, message, event and
-  #   backtrace, unless the test expects it ({expect_callback_error}). So does
-  #   an observer method named like an event that is none, or one that cannot
-  #   take its event's arguments.
+  # - An exception raised during a test in an observer, a timer block or a
+  #   message-box block, or in what the simulated host runs of the plug-in
+  #   (a menu item's block, a context menu handler, a UI.start_timer block, a
+  #   tool's method), fails the test, with its class, message, where it was
+  #   raised and backtrace, unless the test expects it
+  #   ({expect_callback_error}). So does an observer method named like an
+  #   event that is none, or one that cannot take its event's arguments.
   # - Between tests the kit brings the host back as it was before the first
   #   test: focus, pointer, held keys and buttons, the registry under the
   #   host's key, the scenes, full screen and the bars, the observers and
@@ -647,8 +649,10 @@ module KavroSim
     end
 
     # Marks exceptions that callbacks (observers, timer and message-box
-    # blocks) are meant to raise while the block runs: the first that
-    # matches is expected; a test without one fails. Answers it.
+    # blocks, and what the simulated host runs: menu items, context menu
+    # handlers, UI.start_timer blocks, tools) are meant to raise while the
+    # block runs: the first that matches is expected; a test without one
+    # fails. Answers it.
     # @example
     #   divider = Object.new
     #   def divider.swp_on_lbutton_down(x, _y)

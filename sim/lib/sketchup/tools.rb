@@ -77,13 +77,14 @@ module Sketchup
       notify(tool, :activate)
     end
 
+    # As the host calls a tool: what it raises goes to the console
+    # (KavroSim::HostUI.run_block), not to the code that changed tools.
     def notify(tool, event)
       return unless tool && tool.respond_to?(event)
 
-      if event == :activate
-        tool.activate
-      else
-        tool.public_send(event, @model.active_view)
+      what = "#{event}#{event == :activate ? '' : '(view)'} of the tool #{KavroSim::HostUI.describe(tool)}"
+      KavroSim::HostUI.run_block(what) do
+        event == :activate ? tool.activate : tool.public_send(event, @model.active_view)
       end
     end
   end

@@ -4,9 +4,11 @@ module KavroSim
   module TestKit
     # What the test kit sees of the code under test's callbacks: the
     # observers registered, the timers and message boxes started, and every
-    # exception one of their blocks or event methods raised. The extension
-    # only writes such an exception to $stdout and goes on, so without this a
-    # test whose observer raised on every event would pass.
+    # exception one of their blocks or event methods raised, or that
+    # KavroSim::HostUI caught in what the simulated host ran of the plug-in.
+    # The extension and the host only write such an exception to $stdout and
+    # go on, so without this a test whose observer raised on every event
+    # would pass.
     #
     # Installed once, right after the extension has loaded, by prepending to
     # KAVRO::Sketchup.add_observer / remove_observer / threaded_messagebox and
@@ -61,7 +63,9 @@ module KavroSim
       #   error.to_s.lines.first   # => "KeyError: no count yet\n"
       # @attr [Exception] error the exception the callback raised
       # @attr [String] source the callback: the observer event with its arguments and the observer,
-      #   or the block of KAVRO::Timer.start or KAVRO::Sketchup.threaded_messagebox
+      #   the block of KAVRO::Timer.start or KAVRO::Sketchup.threaded_messagebox, or what the host
+      #   ran ("the menu item Extensions > Acme > Count", "the block of UI.start_timer(1, true)",
+      #   "onLButtonDown(1, 7, 8, view) of the tool #<Acme::Tool>", ...)
       # @api public
       CallbackError = Struct.new(:error, :source) do
         # The class, message and callback, then the backtrace without the
@@ -96,6 +100,7 @@ module KavroSim
         def install
           ::KAVRO::Sketchup.singleton_class.prepend(SketchupFunctions)
           ::KAVRO::Timer.singleton_class.prepend(TimerFunctions)
+          KavroSim::HostUI.error_listener = ->(error, source) { record(error, source) }
         end
 
         # Takes the errors and problems recorded so far.
