@@ -13,15 +13,12 @@ class ShelfMakerTest < Minitest::Test
   include KavroSim::TestKit
   ShelfMaker = Woodshop::ShelfMaker
 
+  # The kit brings the rest of the host back between tests (the plug-in's
+  # menus as it added them, the preferences, the active tool); the model
+  # is the test's to start afresh.
   def setup
     KavroSim::Host.reset_model!
-    KavroSim::Host.preferences.clear
-    host_ui.clear!
     @model = Sketchup.active_model
-  end
-
-  def teardown
-    @model.select_tool(nil)
   end
 
   def shelves

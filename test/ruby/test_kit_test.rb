@@ -26,6 +26,22 @@ module LoadTimeObserver
 end
 KAVRO::Sketchup.add_observer(LoadTimeObserver)
 
+# And what it puts into the host's UI at load: a menu, a context menu
+# handler, a preference and a repeating timer; they stay for every test.
+module LoadTimeUI
+  @ticks = 0
+
+  class << self
+    attr_accessor :ticks
+  end
+
+  MENU = UI.menu("Extensions").add_submenu("Load Time")
+  ITEM = MENU.add_item("Stays") { :stays }
+  UI.add_context_menu_handler { |menu| menu.add_item("Load-time context") { :context } }
+  Sketchup.write_default("Kit Test", "kept", 1)
+  TIMER = UI.start_timer(0.02, true) { self.ticks += 1 }
+end
+
 class TestKitTest < Minitest::Test
   include KavroSim::TestKit
   K = KavroSim
@@ -241,8 +257,8 @@ class TestKitTest < Minitest::Test
   # first test and then changes all of it; whichever runs second shows the
   # reset took every change back.
 
-  Leftovers = Struct.new(:observer, :ticks, :answers)
-  LEFTOVERS = Leftovers.new(nil, [], [])
+  Leftovers = Struct.new(:observer, :ticks, :answers, :host_ticks)
+  LEFTOVERS = Leftovers.new(nil, [], [], [])
 
   def test_the_host_is_as_it_started_and_is_then_changed_all_over_1
     host_is_as_it_started
@@ -273,17 +289,31 @@ class TestKitTest < Minitest::Test
     assert_empty host_received(main_window, :WM_COMMAND)
     refute KavroSim.dead_keys? if virtual_clock?
 
-    # The observer added at load is still there; the one of the other test,
-    # its timer and its message box are gone.
+    # The host's UI holds what the plug-in put there at load, and only that.
+    assert_equal ["Load Time"], host_ui.menu_items("Extensions")
+    assert_equal ["Stays"], host_ui.menu_items("Extensions", "Load Time")
+    assert_equal MF_ENABLED, host_ui.menu_item_state("Extensions", "Load Time", "Stays")
+    assert_empty host_ui.menu_items("Tools")
+    assert_equal ["Load-time context"], host_ui.context_menu_items
+    assert_equal [1, nil], [Sketchup.read_default("Kit Test", "kept"), Sketchup.read_default("Kit Test", "size")]
+    assert_nil Sketchup.active_model.tools.active_tool
+
+    # The observer added at load is still there, and so is the timer started
+    # at load; the observer of the other test, its timers and its message
+    # box are gone.
     clicks = LoadTimeObserver.clicks
+    host_ticks = LoadTimeUI.ticks
     leftover = LEFTOVERS.observer
     leftover&.log&.clear
     LEFTOVERS.ticks.clear
+    LEFTOVERS.host_ticks.clear
     click(viewport, 1, 1)
-    run_loop(50)
+    run_loop(virtual_clock? ? 50 : 200)
     assert_equal clicks + 1, LoadTimeObserver.clicks
+    assert_operator LoadTimeUI.ticks, :>, host_ticks, "the timer started at load runs again"
     assert_empty leftover.log if leftover
     assert_empty LEFTOVERS.ticks, "the other test's timer was stopped"
+    assert_empty LEFTOVERS.host_ticks, "the other test's host timer was stopped"
     assert_equal [2], LEFTOVERS.answers unless LEFTOVERS.answers.empty? # answered Cancel by the reset
     LEFTOVERS.answers.clear
   end
@@ -307,5 +337,15 @@ class TestKitTest < Minitest::Test
     menu_command(101)
     K.set_cursor_pos(300, 200)
     refute K.window?(desktop.dialogs.first)
+
+    LoadTimeUI::MENU.add_item("Added") { :added }
+    LoadTimeUI::MENU.set_validation_proc(LoadTimeUI::ITEM) { MF_GRAYED }
+    UI.menu("Tools").add_item("Test's own") { :own }
+    UI.add_context_menu_handler { |menu| menu.add_item("Test's context") { :context } }
+    Sketchup.write_default("Kit Test", "kept", 2)
+    Sketchup.write_default("Kit Test", "size", 5)
+    Sketchup.active_model.select_tool(Object.new)
+    UI.start_timer(0.01, true) { LEFTOVERS.host_ticks << 1 }
+    UI.stop_timer(LoadTimeUI::TIMER)
   end
 end

@@ -168,9 +168,9 @@ module KavroSim
       end
 
       # What plug-ins kept with Sketchup.write_default: section => key =>
-      # [key as written, value], sections and keys in lower case. (They are
-      # kept here, not in the registry, so the kit's registry reset does not
-      # bring them back.)
+      # [key as written, value], sections and keys in lower case. The test
+      # kit brings them back between tests, as they were when the first test
+      # started.
       # @example
       #   Sketchup.write_default("Acme Shelf", "Depth", 30)
       #   KavroSim::Host.preferences["acme shelf"]["depth"]   # => ["Depth", 30]

@@ -15,9 +15,10 @@ module KavroSim
   # test kit such an exception fails the test that was running, unless the
   # test expects it (TestKit#expect_callback_error).
   #
-  # Between tests the kit forgets what was shown and answered ({clear!});
-  # the menu items, context menu handlers and timers that plug-ins added
-  # stay.
+  # Between tests the kit brings back what the plug-ins had put here when
+  # the first test started (the menus' items, the context menu handlers,
+  # the timers; what a test added goes), and forgets what was shown and
+  # answered ({clear!}).
   #
   # @example A menu item that asks before it acts
   #   UI.menu("Extensions").add_submenu("Acme Cleaner").add_item("Delete All") do
@@ -261,6 +262,35 @@ module KavroSim
       # @api private
       attr_writer :error_listener
 
+      # What plug-ins have put into the host's UI: the menus' entries with
+      # their validation procedures, the context menu handlers, the timers.
+      # The kit takes it before the first test and brings it back after
+      # each ({restore_state}).
+      # @api private
+      def state
+        { menus: @menus.map { |label, menu| [label, menu_state(menu)] }.to_h,
+          handlers: @context_handlers.dup,
+          timers: @timers.map { |id, timer| [id, timer.dup] }.to_h }
+      end
+
+      # Back to a {state}: the menus hold the entries they held then (a
+      # menu first used since holds none), the handlers and timers added
+      # since are gone, and a repeating timer of then that was stopped runs
+      # again (one that ran once has run, as in the host).
+      # @api private
+      def restore_state(state)
+        (@timers.keys - state[:timers].keys).each { |id| stop_timer(id) }
+        state[:timers].each do |id, timer|
+          next if @timers.key?(id) || !timer[:repeat]
+
+          @timers[id] = timer.dup
+          arm_timer(id)
+        end
+        @menus.each { |label, menu| restore_menu(menu, state[:menus][label]) }
+        @context_handlers.replace(state[:handlers])
+        nil
+      end
+
       # A host with no plug-in UI: no menu items, context handlers, boxes,
       # answers, status texts, timers or errors.
       # @api private
@@ -336,8 +366,7 @@ module KavroSim
         shown = seconds == seconds.to_i ? seconds.to_i : seconds
         @timers[id] = { seconds: seconds, repeat: repeat, block: block,
                         source: "the block of UI.start_timer(#{shown}, #{repeat})" }
-        window = timer_window
-        KavroSim.set_timer(window, id, [(seconds * 1000).round, 1].max) if window
+        arm_timer(id)
         id
       end
 
@@ -416,6 +445,23 @@ module KavroSim
       end
 
       private
+
+      def arm_timer(id)
+        window = timer_window
+        KavroSim.set_timer(window, id, [(@timers[id][:seconds] * 1000).round, 1].max) if window
+      end
+
+      def menu_state(menu)
+        menu.send(:entries).map { |entry| [entry, entry.validation, entry.submenu && menu_state(entry.submenu)] }
+      end
+
+      def restore_menu(menu, state)
+        menu.send(:entries).replace((state || []).map do |entry, validation, submenu|
+          entry.validation = validation
+          restore_menu(entry.submenu, submenu) if submenu
+          entry
+        end)
+      end
 
       def timer_window
         return nil unless KavroSim.respond_to?(:create_window) && KavroSim.respond_to?(:on_host_message)

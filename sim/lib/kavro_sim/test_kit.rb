@@ -31,9 +31,12 @@ module KavroSim
   #   event that is none, or one that cannot take its event's arguments.
   # - Between tests the kit brings the host back as it was before the first
   #   test: focus, pointer, held keys and buttons, the registry under the
-  #   host's key, the scenes, full screen and the bars, the observers and
-  #   timers the test added, open message boxes, and the message logs. What
-  #   it cannot bring back fails the test that left it.
+  #   host's key, the host's preferences (Sketchup.write_default), the
+  #   scenes, full screen and the bars, the observers and timers (KAVRO's
+  #   and UI.start_timer's), the active tool, the menu items and context
+  #   menu handlers (those the plug-in added at load stay, those a test
+  #   added go), open message boxes, and the message logs. What it cannot
+  #   bring back fails the test that left it.
   #
   # @example A plug-in's test file
   #   require "minitest/autorun"

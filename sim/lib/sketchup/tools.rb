@@ -77,6 +77,19 @@ module Sketchup
       notify(tool, :activate)
     end
 
+    # Back to these tools (the bottom one first), as the user gets there:
+    # every tool taken off, then these put on.
+    def reset_to(tools)
+      return if tools.size == @stack.size && tools.zip(@stack).all? { |a, b| a.equal?(b) }
+
+      select(nil)
+      tools.each { |tool| push_tool(tool) }
+    end
+
+    def stack
+      @stack.dup
+    end
+
     # As the host calls a tool: what it raises goes to the console
     # (KavroSim::HostUI.run_block), not to the code that changed tools.
     def notify(tool, event)

@@ -4,7 +4,9 @@ module KavroSim
   module TestKit
     # The host as the tests start: taken once, before the first test (after
     # the plug-in has loaded), and brought back after every test, so tests
-    # pass in any order. The reset works as the host's user and the host
+    # pass in any order: the desktop's windows, the registry, the scenes,
+    # the observers and timers, the host's preferences, the active tool and
+    # what plug-ins put into the host's UI (KavroSim::HostUI.state). The reset works as the host's user and the host
     # itself would: the observers are taken off first (those the plug-in
     # added at load are put back afterwards, in their order; they hear
     # swo_deactivate and swo_activate), so nothing the reset does reaches
@@ -31,6 +33,10 @@ module KavroSim
         run_loop
         @observers = Watch.registered.dup
         @timers = Watch.timers.dup
+        @host_ui = KavroSim::HostUI.state
+        @preferences = copy(KavroSim::Host.preferences)
+        @model = Sketchup.active_model
+        @tools = @model ? @model.tools.send(:stack) : []
         @registry = registry_paths.map { |path| [path, Registry.snapshot(path)] }
         @pages = page_names
         @selected_page = selected_page_name
@@ -65,6 +71,11 @@ module KavroSim
         step.call("delivering what was still waiting") { run_loop }
         step.call("answering the open message boxes") { close_message_boxes }
         step.call("stopping the timers the test started") { stop_timers }
+        step.call("the tools") { restore_tools }
+        step.call("the menus, the context menu handlers and the host's timers") do
+          KavroSim::HostUI.restore_state(@host_ui)
+        end
+        step.call("the host's preferences") { KavroSim::Host.preferences.replace(copy(@preferences)) }
         registered = Watch.registered.dup
         step.call("taking the observers off") do
           Watch.quietly { registered.each { |o| ::KAVRO::Sketchup.remove_observer(o) } }
@@ -90,9 +101,8 @@ module KavroSim
           run_loop
           KavroSim.clear_all_messages
         end
-        # What the host showed the user and the answers given for it; the
-        # menus, handlers and timers the plug-in added stay.
-        step.call("the host's UI") { KavroSim::HostUI.clear! if defined?(KavroSim::HostUI) }
+        # What the host showed the user and the answers given for it.
+        step.call("the host's UI") { KavroSim::HostUI.clear! }
         problems.concat(differences)
       end
 
@@ -143,6 +153,17 @@ module KavroSim
       def stop_timers
         (Watch.timers - @timers).each { |id| ::KAVRO::Timer.stop(id) }
         Watch.timers.replace(@timers)
+      end
+
+      # The model's tools as they were (none chosen by a test stays active,
+      # also in a model a test made afresh).
+      def restore_tools
+        model = Sketchup.active_model
+        model&.tools&.send(:reset_to, model.equal?(@model) ? @tools : [])
+      end
+
+      def copy(preferences)
+        Marshal.load(Marshal.dump(preferences))
       end
 
       # ---- Windows
