@@ -135,6 +135,7 @@ class HostApiTest < Minitest::Test
     "Array#on_line?/1" => ->(_) { [[1.0, 2.0, 3.0], [LINE]] },
     "Array#project_to_line/1" => ->(_) { [[1.0, 2.0, 3.0], [LINE]] },
     "Sketchup.require/1" => ->(_) { [Sketchup, [PLUGIN]] },
+    "UI.messagebox/2" => ->(_) { [UI, ["Saved.", MB_OK]] }, # a box with a choice wants an answer from the test
     "Sketchup::Edge#split/1" => ->(fx) { [fx["Sketchup::Edge"], [0.5]] },
     "Sketchup::Entities#add_line/2" => ->(fx) { [fx["Sketchup::Entities"], [P.new(0, 0, 0), P.new(5, 5, 5)]] },
     "Sketchup::Selection#first/0" => lambda do |fx|

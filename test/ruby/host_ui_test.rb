@@ -72,17 +72,49 @@ class HostUITest < Minitest::Test
     assert_equal ["broken handler"], UI_.errors.map(&:message)
   end
 
-  def test_message_boxes_are_answered_by_the_test
-    assert_equal IDOK, UI.messagebox("Saved.")
+  def test_message_boxes_are_answered_by_the_test_in_order
     UI_.answer_messagebox(IDNO, IDYES)
+    assert_equal IDOK, UI.messagebox("Saved."), "a box with only OK takes no answer"
+    assert_equal IDOK, UI.messagebox("Long\ntext", MB_MULTILINE, "Notes")
     assert_equal IDNO, UI.messagebox("Delete the shelf?", MB_YESNO)
     assert_equal IDYES, UI.messagebox("Really?", MB_YESNOCANCEL)
-    assert_equal IDOK, UI.messagebox("Long\ntext", MB_MULTILINE, "Notes")
     error = assert_raises(KavroSim::HostUI::UnansweredMessageBox) { UI.messagebox("Replace?", MB_OKCANCEL) }
-    assert_match(/Replace\?/, error.message)
+    assert_equal "A message box opened that the test did not answer: \"Replace?\" (MB_OKCANCEL: IDOK, IDCANCEL)",
+                 error.message
     assert_raises(ArgumentError) { UI.messagebox("Title?", MB_OK, "Title") }
-    assert_equal [["Saved.", MB_OK], ["Delete the shelf?", MB_YESNO], ["Really?", MB_YESNOCANCEL],
-                  ["Long\ntext", MB_MULTILINE], ["Replace?", MB_OKCANCEL]], UI_.messageboxes
+    assert_equal [["Saved.", MB_OK], ["Long\ntext", MB_MULTILINE], ["Delete the shelf?", MB_YESNO],
+                  ["Really?", MB_YESNOCANCEL], ["Replace?", MB_OKCANCEL]], UI_.messageboxes
+  end
+
+  def test_an_answer_for_a_box_by_its_text_goes_before_those_for_any_box
+    assert_equal 1, UI_.answer_messagebox(IDCANCEL)
+    assert_equal 2, UI_.answer_messagebox(IDNO, to: "Delete the shelf?")
+    assert_equal 3, UI_.answer_messagebox(IDRETRY, to: /disk/)
+    assert_equal ["IDCANCEL", "IDNO for \"Delete the shelf?\"", "IDRETRY for /disk/"], UI_.waiting_answers
+    assert_equal IDNO, UI.messagebox("Delete the shelf?", MB_YESNO)
+    assert_equal IDCANCEL, UI.messagebox("Delete the shelf and its boards?", MB_YESNOCANCEL), "the whole text"
+    assert_equal IDRETRY, UI.messagebox("The disk is full.", MB_RETRYCANCEL)
+    assert_empty UI_.waiting_answers
+  end
+
+  def test_an_answer_the_box_has_no_button_for_is_refused
+    {
+      [MB_YESNO, IDRETRY] => "(MB_YESNO: IDYES, IDNO) has no button for the answer IDRETRY",
+      [MB_OKCANCEL, IDYES] => "(MB_OKCANCEL: IDOK, IDCANCEL) has no button for the answer IDYES",
+      [MB_ABORTRETRYIGNORE, IDCANCEL] => "(MB_ABORTRETRYIGNORE: IDABORT, IDRETRY, IDIGNORE) has no button for the " \
+                                         "answer IDCANCEL",
+      [MB_RETRYCANCEL, IDOK] => "(MB_RETRYCANCEL: IDRETRY, IDCANCEL) has no button for the answer IDOK",
+      [MB_YESNOCANCEL, IDOK] => "(MB_YESNOCANCEL: IDYES, IDNO, IDCANCEL) has no button for the answer IDOK",
+    }.each do |(type, answer), text|
+      UI_.answer_messagebox(answer)
+      error = assert_raises(KavroSim::HostUI::ImpossibleAnswer) { UI.messagebox("Delete?", type) }
+      refute_kind_of StandardError, error, "a plug-in's own rescue does not hide it"
+      assert_equal "The message box \"Delete?\" #{text}", error.message
+    end
+    assert_raises(ArgumentError) { UI_.answer_messagebox(42) }
+    assert_raises(ArgumentError) { UI_.answer_messagebox(IDYES, to: 3) }
+    assert_raises(ArgumentError) { UI.messagebox("Try again?", 6) }
+    assert_empty UI_.waiting_answers
   end
 
   def test_status_bar_texts

@@ -134,6 +134,28 @@ class TestKitFailuresTest < Minitest::Test
     refute_match(/KitFixtureTest#test_expected/, out)
   end
 
+  # Answers that no box took, and a box left unanswered whose error the
+  # plug-in's own rescue would hide.
+  def test_message_box_answers_that_cannot_mean_what_the_test_says
+    code = fixture_file(<<~'RUBY')
+      def test_an_answer_no_box_took
+        host_ui.answer_messagebox(IDNO)
+        host_ui.answer_messagebox(IDYES, to: /Delete/)
+        assert_equal IDOK, UI.messagebox("Saved.")
+      end
+      def test_an_unanswered_box_in_a_plugin_that_rescues
+        begin
+          UI.messagebox("Delete the shelf?", MB_YESNO)
+        rescue => e
+          UI.messagebox("Shelf Maker failed: #{e.message}")
+        end
+      end
+    RUBY
+    assert_fails_with(code, /2 runs, .*1 failures, 1 errors/,
+                      /test_an_answer_no_box_took.*\n.*Answers that no message box took \(a box with only OK takes none\): IDNO, IDYES for \/Delete\//,
+                      /test_an_unanswered_box_in_a_plugin_that_rescues.*\n.*UnansweredMessageBox: A message box opened that the test did not answer: "Delete the shelf\?"/)
+  end
+
   def test_an_expected_callback_error_passes_and_one_that_never_came_fails
     code = fixture_file(<<~'RUBY')
       def swp_on_lbutton_down(_x, _y)

@@ -30,11 +30,36 @@ module KavroSim
   #   host_ui.status_text    # => "Deleted"
   module HostUI
     # A message box opened with choices that the test gave no answer for
-    # ({answer_messagebox}).
+    # ({answer_messagebox}). Like minitest's own failures it is no
+    # StandardError, so a plug-in's `rescue => e` around its dialog does not
+    # hide it from the test.
     # @example
     #   error = assert_raises(KavroSim::HostUI::UnansweredMessageBox) { UI.messagebox("Save first?", MB_YESNO) }
-    #   error.message   # => "A message box opened that the test did not answer: \"Save first?\""
-    class UnansweredMessageBox < StandardError; end
+    #   error.message   # => "A message box opened that the test did not answer: \"Save first?\" (MB_YESNO: IDYES, IDNO)"
+    class UnansweredMessageBox < Exception; end # rubocop:disable Lint/InheritException
+
+    # A message box took an answer it has no button for (IDRETRY for a
+    # Yes/No box): the test's answer could not have been the user's. No
+    # StandardError either.
+    # @example
+    #   host_ui.answer_messagebox(IDRETRY)
+    #   error = assert_raises(KavroSim::HostUI::ImpossibleAnswer) { UI.messagebox("Delete it?", MB_YESNO) }
+    #   error.message   # => "The message box \"Delete it?\" (MB_YESNO: IDYES, IDNO) has no button for the answer IDRETRY"
+    class ImpossibleAnswer < Exception; end # rubocop:disable Lint/InheritException
+
+    # The answers of message boxes by their names.
+    # @api private
+    ANSWERS = { 1 => "IDOK", 2 => "IDCANCEL", 3 => "IDABORT", 4 => "IDRETRY", 5 => "IDIGNORE", 6 => "IDYES",
+                7 => "IDNO" }.freeze
+    # The types of message boxes (the low four bits of UI.messagebox's
+    # type): name and buttons, by their answers.
+    # @api private
+    BOX_TYPES = { 0 => ["MB_OK", [1]], 1 => ["MB_OKCANCEL", [1, 2]], 2 => ["MB_ABORTRETRYIGNORE", [3, 4, 5]],
+                  3 => ["MB_YESNOCANCEL", [6, 7, 2]], 4 => ["MB_YESNO", [6, 7]],
+                  5 => ["MB_RETRYCANCEL", [4, 2]] }.freeze
+    # The type of a box of scrolling text with an OK button.
+    # @api private
+    MULTILINE = 16
 
     # The host's menus, by the names UI.menu takes ("Developer" from host
     # 2021.1).
@@ -151,18 +176,57 @@ module KavroSim
         choose(context_menu, path, "the context menu item #{path.join(' > ')}")
       end
 
-      # Answers (IDOK, IDYES, ...) for the message boxes that open next, in
-      # order. A box with only an OK button needs none. Answers how many
-      # are waiting.
-      # @example
+      # Answers the user gives the message boxes that open next, as the
+      # buttons' answers (IDYES, IDNO, IDOK, IDCANCEL, IDABORT, IDRETRY,
+      # IDIGNORE). How answers meet boxes:
+      #
+      # - A box with only an OK button (MB_OK, MB_MULTILINE) takes no answer:
+      #   it answers IDOK.
+      # - Every other box takes the oldest answer given for its text (+to:+,
+      #   a String equal to the whole text or a Regexp that matches it), and
+      #   when there is none, the oldest answer given without +to:+.
+      # - An answer the box has no button for is refused (ImpossibleAnswer);
+      #   a box that finds no answer raises UnansweredMessageBox.
+      # - Under the test kit, answers no box took fail the test: the box the
+      #   test answered never opened.
+      #
+      # Answers how many are waiting.
+      # @example In order
       #   host_ui.answer_messagebox(IDYES, IDCANCEL)          # => 2
+      #   UI.messagebox("Shelf saved.")                       # => IDOK
       #   UI.messagebox("Save the shelf?", MB_YESNOCANCEL)    # => IDYES
       #   UI.messagebox("Save the boards?", MB_YESNOCANCEL)   # => IDCANCEL
+      # @example By the box's text
+      #   host_ui.answer_messagebox(IDNO, to: "Delete the shelf?")
+      #   host_ui.answer_messagebox(IDYES)
+      #   UI.messagebox("Save the shelf?", MB_YESNO)     # => IDYES
+      #   UI.messagebox("Delete the shelf?", MB_YESNO)   # => IDNO
       # @param answers [Array<Integer>]
+      # @param to [String, Regexp, nil] the text of the box they are for (nil: any box)
       # @return [Integer]
-      def answer_messagebox(*answers)
-        answers.each { |a| @answers << Integer(a) }
+      # @raise [ArgumentError] for an answer no box has, or a +to:+ that is no String or Regexp
+      def answer_messagebox(*answers, to: nil)
+        raise ArgumentError, "to: is a box's text (a String or a Regexp), not #{to.inspect}" unless
+          to.nil? || to.is_a?(String) || to.is_a?(Regexp)
+
+        answers = answers.map { |a| Integer(a) }
+        wrong = answers.find { |a| !ANSWERS.key?(a) }
+        raise ArgumentError, "An answer is one of #{ANSWERS.values.join(', ')}, not #{wrong}" if wrong
+
+        answers.each { |a| @answers << [a, to.is_a?(String) ? to.dup : to] }
         @answers.size
+      end
+
+      # The answers given that no message box has taken yet, oldest first,
+      # in words.
+      # @example
+      #   host_ui.answer_messagebox(IDNO, to: /Delete/)
+      #   host_ui.waiting_answers   # => ["IDNO for /Delete/"]
+      #   UI.messagebox("Delete the shelf?", MB_YESNO)
+      #   host_ui.waiting_answers   # => []
+      # @return [Array<String>]
+      def waiting_answers
+        @answers.map { |answer, to| to ? "#{ANSWERS[answer]} for #{to.inspect}" : ANSWERS[answer] }
       end
 
       # The message boxes shown so far: [text, type] each.
@@ -342,15 +406,23 @@ module KavroSim
         @context_handlers.size
       end
 
-      # A box as the user answers it.
+      # A box as the user answers it (see answer_messagebox).
       # @api private
       def show_messagebox(text, type)
+        name, buttons = box_type(type)
         @boxes << [text, type]
-        buttons = type & 0x0F
-        return IDOK if @answers.empty? && (buttons == MB_OK || type == MB_MULTILINE)
-        raise UnansweredMessageBox, "A message box opened that the test did not answer: #{text.inspect}" if @answers.empty?
+        return buttons.first if buttons.size == 1
 
-        @answers.shift
+        shown = "#{text.inspect} (#{name}: #{buttons.map { |b| ANSWERS[b] }.join(', ')})"
+        index = @answers.index { |_, to| to && (to.is_a?(Regexp) ? to.match?(text) : to == text) } ||
+                @answers.index { |_, to| to.nil? }
+        raise UnansweredMessageBox, "A message box opened that the test did not answer: #{shown}" unless index
+
+        answer, = @answers.delete_at(index)
+        raise ImpossibleAnswer, "The message box #{shown} has no button for the answer #{ANSWERS[answer]}" unless
+          buttons.include?(answer)
+
+        answer
       end
 
       # @api private
@@ -445,6 +517,15 @@ module KavroSim
       end
 
       private
+
+      def box_type(type)
+        return ["MB_MULTILINE", BOX_TYPES[0][1]] if (type & MULTILINE).positive?
+
+        BOX_TYPES.fetch(type & 0x0F) do
+          raise ArgumentError, "A message box's type is one of MB_OK, MB_OKCANCEL, MB_ABORTRETRYIGNORE, " \
+                               "MB_YESNOCANCEL, MB_YESNO, MB_RETRYCANCEL or MB_MULTILINE, not #{type}"
+        end
+      end
 
       def arm_timer(id)
         window = timer_window

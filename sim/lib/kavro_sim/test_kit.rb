@@ -29,6 +29,9 @@ module KavroSim
   #   raised and backtrace, unless the test expects it
   #   ({expect_callback_error}). So does an observer method named like an
   #   event that is none, or one that cannot take its event's arguments.
+  # - A message box of the host takes only an answer it has a button for,
+  #   one with only OK takes none, and answers that no box took fail the
+  #   test ({KavroSim::HostUI.answer_messagebox}).
   # - Between tests the kit brings the host back as it was before the first
   #   test: focus, pointer, held keys and buttons, the registry under the
   #   host's key, the host's preferences (Sketchup.write_default), the
@@ -162,8 +165,9 @@ module KavroSim
 
       # After a test: the host brought back; answers the failure text (nil
       # when there is nothing to report): the callbacks that raised, the
-      # observer methods the extension never calls as meant, and what the
-      # reset could not bring back.
+      # observer methods the extension never calls as meant, the answers
+      # for message boxes that never opened, and what the reset could not
+      # bring back.
       # @example The failure of a test whose observer raised
       #   require "kavro_sim/test_kit"
       #   KavroSim::TestKit.start(:qt)
@@ -179,11 +183,12 @@ module KavroSim
       #   failure.include?("RuntimeError: oops\n  in swp_on_lbutton_down(10, 20)") or raise failure.inspect
       # @return [String, nil]
       def after_test
+        answers = HostUI.waiting_answers
         reset_problems = @baseline ? @baseline.restore : []
         errors, problems = Watch.take
         early_errors, early_problems = @errors_before_first_test
         @errors_before_first_test = [[], []]
-        report(errors + (early_errors || []), problems + (early_problems || []), reset_problems)
+        report(errors + (early_errors || []), problems + (early_problems || []), answers, reset_problems)
       end
 
       private
@@ -246,13 +251,16 @@ module KavroSim
                             @desktop.main_window)
       end
 
-      def report(errors, problems, reset_problems)
+      def report(errors, problems, answers, reset_problems)
         parts = []
         unless errors.empty?
           parts << "#{errors.size == 1 ? 'A callback' : "#{errors.size} callbacks"} raised (a test that means " \
                    "it to says so with expect_callback_error):\n#{errors.map(&:to_s).join("\n")}"
         end
         parts << "Observer methods that the extension never calls as meant:\n  #{problems.join("\n  ")}" unless problems.empty?
+        unless answers.empty?
+          parts << "Answers that no message box took (a box with only OK takes none): #{answers.join(', ')}"
+        end
         unless reset_problems.empty?
           parts << "The kit could not bring the host back to where the tests start:\n  #{reset_problems.join("\n  ")}"
         end
