@@ -99,10 +99,10 @@ class ShelfMakerTest < Minitest::Test
 
     host_ui.click_context_menu_item("Add a Board")
     assert_equal 3, board_count(shelf)
-    host_ui.answer_messagebox(IDNO)
+    host_ui.answer_messagebox(IDNO, to: "Delete this shelf?")
     host_ui.click_context_menu_item("Delete Shelf")
     assert shelf.valid?, "the user said no"
-    host_ui.answer_messagebox(IDYES)
+    host_ui.answer_messagebox(IDYES, to: "Delete this shelf?")
     host_ui.click_context_menu_item("Delete Shelf")
     refute shelf.valid?
   end
