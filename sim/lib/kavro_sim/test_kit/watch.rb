@@ -136,8 +136,7 @@ module KavroSim
         # ---- Observers
 
         def describe(observer)
-          text = observer.is_a?(Module) ? observer.name || observer.inspect : "#<#{observer.class}>"
-          text.length > 80 ? "#{text[0, 77]}..." : text
+          KavroSim::HostUI.describe(observer)
         end
 
         # Methods named like events that are none, and event methods that
