@@ -29,38 +29,52 @@ short g_low_level_state[kLowLevelKeys] = {-1, -1, -1};
 
 bool released(LPARAM lp) { return (lp & 0x80000000) != 0; }
 
-// The Strings keystrokes report, each made once, frozen, and copied for
-// every event (a copy shares the frozen bytes and their encoding): the key
+// The Strings keystrokes report, each made once and kept frozen: the key
 // names by code (slots 0 to 255) and the ASCII characters keys type (slots
-// 256 to 383). Nil in a slot not yet made; the Array is made on first use.
+// 256 to 383). Dispatch gives every observer that answers a copy of its own
+// (a copy shares the frozen bytes and their encoding), so a keystroke makes
+// no String for an observer that does not answer. Nil in a slot not yet
+// made; the Array is made on first use.
 constexpr long kTypedSlots = 256;
 constexpr long kTextSlots = kTypedSlots + 128;
 GcRoot g_key_texts;
 
-// The slot's String, made from bytes the first time (may raise).
-VALUE key_text(long slot, const char* bytes, long length) {
+// The slot's String, or Qundef when it is not made yet.
+VALUE kept_text(long slot) {
     VALUE texts = g_key_texts.get();
-    if (NIL_P(texts)) {
-        texts = rb_ary_new_capa(kTextSlots);
-        rb_ary_resize(texts, kTextSlots);
-        g_key_texts.set(texts);
-    }
+    if (NIL_P(texts)) return Qundef;
     VALUE text = RARRAY_AREF(texts, slot);
-    if (NIL_P(text)) {
-        text = rb_obj_freeze(rb_utf8_str_new(bytes, length));
-        rb_ary_store(texts, slot, text);
-    }
-    return rb_str_dup(text);
+    return NIL_P(text) ? Qundef : text;
+}
+
+// The slot's String, made from bytes the first time; Qundef should making it
+// fail.
+VALUE key_text(long slot, const char* bytes, long length) {
+    VALUE text = kept_text(slot);
+    if (text != Qundef) return text;
+    Protected made = protect([=] {
+        VALUE texts = g_key_texts.get();
+        if (NIL_P(texts)) {
+            texts = rb_ary_new_capa(kTextSlots);
+            rb_ary_resize(texts, kTextSlots);
+            g_key_texts.set(texts);
+        }
+        VALUE made_text = rb_obj_freeze(rb_utf8_str_new(bytes, length));
+        rb_ary_store(texts, slot, made_text);
+        return made_text;
+    });
+    return made.ok() ? made.value : Qundef;
 }
 
 // The first argument of a key event: the key's name, or its code when the
-// name table has none (may raise).
+// name table has none.
 VALUE name_argument(std::int32_t code) {
     const keys::NamedKey* k = keys::key_tables().name_of(code);
     return k ? key_text(code, k->utf8, static_cast<long>(k->utf8_length)) : INT2NUM(code);
 }
 
-// The third: what the key types, nil for nothing (may raise).
+// The third: what the key types, nil for nothing. Characters beyond ASCII
+// are made for the one keystroke (frozen too, for the copies).
 VALUE typed_argument(const WCHAR* typed, int n) {
     if (n < 1) return Qnil;  // a dead key (-1) types nothing yet
     const auto first = static_cast<std::uint16_t>(typed[0]);
@@ -70,7 +84,8 @@ VALUE typed_argument(const WCHAR* typed, int n) {
     }
     char utf8[16 * 4];
     const std::size_t bytes = utf16_to_utf8(typed, static_cast<std::size_t>(n), utf8);
-    return rb_utf8_str_new(utf8, static_cast<long>(bytes));
+    Protected made = protect([&] { return rb_obj_freeze(rb_utf8_str_new(utf8, static_cast<long>(bytes))); });
+    return made.ok() ? made.value : Qundef;
 }
 
 // Tells the observers of a keystroke; answers false when one vetoed it.
@@ -79,15 +94,9 @@ bool report_key(Event event, std::int32_t code, UINT scan) {
     if (!GetKeyboardState(state)) std::memset(state, 0, sizeof state);
     WCHAR typed[16];
     const int n = ToUnicode(static_cast<UINT>(code), scan, state, typed, 16, kKeepKeyboardState);
-    VALUE argv[3] = {Qnil, INT2NUM(code), Qnil};
-    const bool made = protect([&] {
-                          argv[0] = name_argument(code);
-                          argv[2] = typed_argument(typed, n);
-                          return Qnil;
-                      }).ok();
-    if (!made) return true;
-    const bool pass = notify_all(event, 3, argv, true, true);
-    RB_GC_GUARD(argv[0]);
+    VALUE argv[3] = {name_argument(code), INT2NUM(code), typed_argument(typed, n)};
+    if (argv[0] == Qundef || argv[2] == Qundef) return true;  // no memory for them: the key passes
+    const bool pass = notify_all(event, 3, argv, true);
     RB_GC_GUARD(argv[2]);
     return pass;
 }
