@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -161,8 +162,8 @@ const KeyDef* find_key(UINT vk) {
     return vk < 256 ? by_code.keys[vk] : nullptr;
 }
 
-const DeadKey* dead_key(UINT vk, bool shifted) {
-    if (g_layout != Layout::us_international) return nullptr;
+const DeadKey* dead_key(Layout layout, UINT vk, bool shifted) {
+    if (layout != Layout::us_international) return nullptr;
     for (const DeadKey& d : kDeadKeys)
         if (d.vk == vk && d.shifted == shifted) return &d;
     return nullptr;
@@ -208,17 +209,8 @@ int put(WCHAR* out, int size, std::initializer_list<char16_t> units) {
     return n;
 }
 
-}  // namespace
-
-namespace kv::sub {
-
-bool is_extended_key(UINT vk) {
-    if (vk == VK_SNAPSHOT || vk == VK_CANCEL) return true;
-    const KeyDef* k = find_key(vk);
-    return k && k->extended;
-}
-
-int key_characters(UINT vk, UINT scan, const BYTE* state, WCHAR* out, int size, bool keep_state, WCHAR* dead) {
+int characters_in(Layout layout, UINT vk, UINT scan, const BYTE* state, WCHAR* out, int size, bool keep_state,
+                  WCHAR* dead) {
     if ((scan & 0x8000) || !out || size <= 0) return 0;  // a key going up types nothing
     const KeyDef* k = find_key(vk & 0xFF);
     if (!k) return 0;
@@ -237,7 +229,7 @@ int key_characters(UINT vk, UINT scan, const BYTE* state, WCHAR* out, int size, 
         ch = shift != caps ? k->shifted : k->normal;
     } else {
         ch = shift ? k->shifted : k->normal;
-        own_dead = dead_key(k->vk, shift);
+        own_dead = dead_key(layout, k->vk, shift);
     }
     if (!ch) return 0;  // a key that types nothing leaves a waiting dead key waiting
     const DeadKey* waiting = *dead ? dead_by_accent(*dead) : nullptr;
@@ -259,6 +251,44 @@ int key_characters(UINT vk, UINT scan, const BYTE* state, WCHAR* out, int size, 
     return put(out, size, {ch});
 }
 
+// The two steps of a publication: the count made odd, then the values
+// written and the count made even again (lock held).
+void begin_publishing(PublishedKeys& p) {
+    p.changes.store(p.changes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+}
+
+void end_publishing(ThreadKeys& keys) {
+    PublishedKeys& p = keys.published;
+    for (size_t i = 0; i < 32; ++i) {
+        uint64_t word;
+        std::memcpy(&word, keys.state + 8 * i, sizeof word);
+        p.state[i].store(word, std::memory_order_relaxed);
+    }
+    p.dead.store(static_cast<uint16_t>(keys.dead), std::memory_order_relaxed);
+    p.layout.store(static_cast<uint8_t>(g_layout), std::memory_order_relaxed);
+    p.changes.store(p.changes.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
+}  // namespace
+
+namespace kv::sub {
+
+bool is_extended_key(UINT vk) {
+    if (vk == VK_SNAPSHOT || vk == VK_CANCEL) return true;
+    const KeyDef* k = find_key(vk);
+    return k && k->extended;
+}
+
+int key_characters(UINT vk, UINT scan, const BYTE* state, WCHAR* out, int size, bool keep_state, WCHAR* dead) {
+    return characters_in(g_layout, vk, scan, state, out, size, keep_state, dead);
+}
+
+void publish_keys(ThreadKeys& keys) {
+    begin_publishing(keys.published);
+    end_publishing(keys);
+}
+
 }  // namespace kv::sub
 
 extern "C" int ToUnicode(UINT virtualKey, UINT scanCode, const BYTE* keyState, LPWSTR buffer, int bufferSize,
@@ -268,9 +298,24 @@ extern "C" int ToUnicode(UINT virtualKey, UINT scanCode, const BYTE* keyState, L
             set_error(ERROR_INVALID_PARAMETER);
             return 0;
         }
+        const bool keep_state = (flags & 4) != 0;
+        // Left alone, the layout's dead-key state is only read: the calling
+        // thread's published keyboard gives it without the lock.
+        if (const ThreadRec* t = keep_state ? known_current_thread() : nullptr) {
+            const PublishedKeys& p = t->input.keys.published;
+            WCHAR dead = 0;
+            Layout layout = Layout::us;
+            if (read_published(p, [&] {
+                    dead = static_cast<WCHAR>(p.dead.load(std::memory_order_relaxed));
+                    layout = static_cast<Layout>(p.layout.load(std::memory_order_relaxed));
+                }))
+                return characters_in(layout, virtualKey, scanCode, keyState, buffer, bufferSize, true, &dead);
+        }
         Lock lk(st().m);
         ThreadKeys& keys = thread_keys(current_thread());
-        return key_characters(virtualKey, scanCode, keyState, buffer, bufferSize, (flags & 4) != 0, &keys.dead);
+        const int n = key_characters(virtualKey, scanCode, keyState, buffer, bufferSize, keep_state, &keys.dead);
+        if (!keep_state) publish_keys(keys);
+        return n;
     });
 }
 
@@ -299,7 +344,7 @@ extern "C" UINT MapVirtualKeyW(UINT code, UINT mapType) {
                 const KeyDef* k = find_key(code);
                 if (!k || !k->normal) return 0;
                 const UINT ch = (k->vk >= 'A' && k->vk <= 'Z') ? k->vk : k->normal;
-                return dead_key(k->vk, false) ? (ch | 0x80000000u) : ch;
+                return dead_key(g_layout, k->vk, false) ? (ch | 0x80000000u) : ch;
             }
             default:
                 set_error(ERROR_INVALID_PARAMETER);
@@ -335,9 +380,15 @@ extern "C" BOOL kvsub_set_keyboard_layout(LPCWSTR layoutId) {
         else
             return FALSE;
         Lock lk(st().m);
+        // Every thread's published keyboard changes with the layout, at once.
+        for (auto& t : st().threads) begin_publishing(thread_keys(*t.second).published);
         g_layout = chosen;
         // A dead key waiting in the old layout has no meaning in the new one.
-        for (auto& t : st().threads) thread_keys(*t.second).dead = 0;
+        for (auto& t : st().threads) {
+            ThreadKeys& keys = thread_keys(*t.second);
+            keys.dead = 0;
+            end_publishing(keys);
+        }
         return TRUE;
     });
 }

@@ -255,12 +255,20 @@ ThreadRec* find_thread(DWORD tid) {
     return it == st().threads.end() ? nullptr : it->second.get();
 }
 
-ThreadRec& current_thread() {
-    // Thread records are never removed, so the one last found for this real
-    // thread can be kept for as long as it acts as the same thread.
-    ThreadIds& ids = this_thread();
+// Thread records are never removed, so the one last found for this real
+// thread can be kept for as long as it acts as the same thread.
+namespace {
+ThreadRec* known_thread(ThreadIds& ids) {
     const DWORD tid = ids.acting ? ids.acting_as.tid : real_thread_id(ids);
-    if (ids.last && ids.last_tid == tid) return *ids.last;
+    return ids.last && ids.last_tid == tid ? ids.last : nullptr;
+}
+}  // namespace
+
+ThreadRec* known_current_thread() { return known_thread(this_thread()); }
+
+ThreadRec& current_thread() {
+    ThreadIds& ids = this_thread();
+    if (ThreadRec* known = known_thread(ids)) return *known;
     const Identity id = current_identity(ids);
     State& s = st();
     ThreadRec* found = find_thread(id.tid);
