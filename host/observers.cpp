@@ -66,8 +66,10 @@ void report(VALUE o, Event e, const Protected& failed) {
 
 // One observer's turn, in one protected section: asked whether it answers,
 // then called with its own copies of the String arguments. Answers true
-// when it vetoed (answered the Integer 1).
-bool call_observer(VALUE o, Event e, int argc, const VALUE* argv, bool known_to_answer = false) {
+// when it vetoed (answered the Integer 1). Made part of its callers: every
+// event of every observer takes this way.
+[[gnu::always_inline]] inline bool call_observer(VALUE o, Event e, int argc, const VALUE* argv,
+                                                 bool known_to_answer = false) {
     const ID method = id_of(e);
     VALUE work[kMaxEventArgs];
     bool called = false;  // an exception before the call (respond_to?) is no answer, not an error
@@ -346,8 +348,8 @@ void release_observer_list() {
 // collector sees (and pins) it; a long one into a hidden Array.
 constexpr long kStackSnapshot = 32;
 
-bool dispatch(Event e, int argc, const VALUE* argv, bool preview, const VALUE* snapshot, long from, long n,
-              bool first_answers) {
+[[gnu::always_inline]] inline bool dispatch(Event e, int argc, const VALUE* argv, bool preview,
+                                            const VALUE* snapshot, long from, long n, bool first_answers) {
     bool pass = true;
     for (long j = from; j < n; ++j) {
         VALUE o = snapshot[j];
