@@ -254,7 +254,7 @@ void input_taken(ThreadRec& t, const MSG& m) {
     }
     ThreadKeys& keys = thread_keys(t);
     set_key(keys.state, key, down);
-    publish_keys(keys);
+    publish_keys(keys, {key, message_key(key)});
 }
 
 BOOL translate_key(const MSG& m) {
@@ -271,7 +271,7 @@ BOOL translate_key(const MSG& m) {
     ThreadKeys& keys = thread_keys(t);
     const int n = key_characters(static_cast<UINT>(m.wParam), static_cast<UINT>((m.lParam >> 16) & 0xFF),
                                  keys.state, chars, 8, false, &keys.dead);
-    publish_keys(keys);
+    publish_keys(keys, {});
     if (n < 0)
         post(t, m.hwnd, sys ? WM_SYSDEADCHAR : WM_DEADCHAR, static_cast<WPARAM>(chars[0]), m.lParam);
     for (int i = 0; i < n; ++i) post(t, m.hwnd, sys ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(chars[i]), m.lParam);

@@ -3,6 +3,8 @@
 // its locking rule applies to each.
 #pragma once
 
+#include <initializer_list>
+
 #include "state.hpp"
 
 namespace kv::sub {
@@ -49,10 +51,11 @@ BOOL translate_key(const MSG& m);
 int key_characters(UINT vk, UINT scan, const BYTE* key_state, WCHAR* out, int size, bool keep_state,
                    WCHAR* dead);
 
-// Publishes a thread's keyboard (its key state, its dead key and the layout
-// in use) for the thread's own lock-free reads; called after every change
-// of them (lock held).
-void publish_keys(ThreadKeys& keys);
+// Publishes a thread's keyboard for the thread's own lock-free reads: the
+// states of the keys that changed, the dead key and the layout in use.
+// Called after every change of them (lock held), so the published key state
+// is always the thread's own.
+void publish_keys(ThreadKeys& keys, std::initializer_list<UINT> changed_keys);
 
 // Reads what a thread published, without the lock: read_values (relaxed
 // loads of the published values) runs between two looks at the count of

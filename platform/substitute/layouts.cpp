@@ -148,18 +148,22 @@ const DeadKey kDeadKeys[] = {
 enum class Layout { us, us_international };
 Layout g_layout = Layout::us;  // guarded by the state's mutex
 
-// The keys by virtual-key code, for the look-ups every keystroke makes.
-struct KeysByCode {
-    const KeyDef* keys[256] = {};
-    KeysByCode() {
-        for (const KeyDef& k : kKeys)
-            if (!keys[k.vk]) keys[k.vk] = &k;
-    }
-};
+// The keys by virtual-key code, for the look-ups every keystroke makes: the
+// place of each code's first key in kKeys, -1 for none. Made at compile
+// time, so a look-up is one read.
+constexpr std::array<int16_t, 256> index_keys() {
+    std::array<int16_t, 256> index{};
+    for (int16_t& i : index) i = -1;
+    for (std::size_t k = 0; k < kKeys.size(); ++k)
+        if (index[kKeys[k].vk] < 0) index[kKeys[k].vk] = static_cast<int16_t>(k);
+    return index;
+}
+constexpr std::array<int16_t, 256> kKeyIndex = index_keys();
 
 const KeyDef* find_key(UINT vk) {
-    static const KeysByCode by_code;
-    return vk < 256 ? by_code.keys[vk] : nullptr;
+    if (vk >= 256) return nullptr;
+    const int16_t i = kKeyIndex[vk];
+    return i < 0 ? nullptr : &kKeys[static_cast<std::size_t>(i)];
 }
 
 const DeadKey* dead_key(Layout layout, UINT vk, bool shifted) {
@@ -252,15 +256,17 @@ int characters_in(Layout layout, UINT vk, UINT scan, const BYTE* state, WCHAR* o
 }
 
 // The two steps of a publication: the count made odd, then the values
-// written and the count made even again (lock held).
+// written (the words of the key state that changed, given as bits, 8 keys a
+// word) and the count made even again (lock held).
 void begin_publishing(PublishedKeys& p) {
     p.changes.store(p.changes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
 }
 
-void end_publishing(ThreadKeys& keys) {
+void end_publishing(ThreadKeys& keys, uint32_t words) {
     PublishedKeys& p = keys.published;
     for (size_t i = 0; i < 32; ++i) {
+        if (!(words & (1u << i))) continue;
         uint64_t word;
         std::memcpy(&word, keys.state + 8 * i, sizeof word);
         p.state[i].store(word, std::memory_order_relaxed);
@@ -284,9 +290,11 @@ int key_characters(UINT vk, UINT scan, const BYTE* state, WCHAR* out, int size, 
     return characters_in(g_layout, vk, scan, state, out, size, keep_state, dead);
 }
 
-void publish_keys(ThreadKeys& keys) {
+void publish_keys(ThreadKeys& keys, std::initializer_list<UINT> changed) {
+    uint32_t words = 0;
+    for (UINT key : changed) words |= 1u << ((key & 0xFF) >> 3);
     begin_publishing(keys.published);
-    end_publishing(keys);
+    end_publishing(keys, words);
 }
 
 }  // namespace kv::sub
@@ -314,7 +322,7 @@ extern "C" int ToUnicode(UINT virtualKey, UINT scanCode, const BYTE* keyState, L
         Lock lk(st().m);
         ThreadKeys& keys = thread_keys(current_thread());
         const int n = key_characters(virtualKey, scanCode, keyState, buffer, bufferSize, keep_state, &keys.dead);
-        if (!keep_state) publish_keys(keys);
+        if (!keep_state) publish_keys(keys, {});
         return n;
     });
 }
@@ -387,7 +395,7 @@ extern "C" BOOL kvsub_set_keyboard_layout(LPCWSTR layoutId) {
         for (auto& t : st().threads) {
             ThreadKeys& keys = thread_keys(*t.second);
             keys.dead = 0;
-            end_publishing(keys);
+            end_publishing(keys, 0);
         }
         return TRUE;
     });
