@@ -6,7 +6,9 @@
 // else takes it itself. The mutex is never held while a window procedure, a
 // timer procedure, an enumeration callback or a hook runs: copy what is
 // needed, unlock, call, then look the window up again, because the callee
-// may have destroyed it.
+// may have destroyed it. A few values that every keystroke reads are also
+// kept in atomics, written with the lock held and read without it: a
+// thread's published keyboard (PublishedKeys) and a hook's removed flag.
 #pragma once
 
 #include "sim_control.hpp"
