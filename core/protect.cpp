@@ -46,12 +46,8 @@ VALUE make_exit_error(VALUE data) {
 
 namespace protect_detail {
 
-Protected run(VALUE (*trampoline)(VALUE), void* work, bool keep_exits) {
-    int state = 0;
+Protected stopped(int state, bool keep_exits) {
     Protected result;
-    result.value = rb_protect(trampoline, reinterpret_cast<VALUE>(work), &state);
-    if (state == 0) return result;
-    result.value = Qnil;
     result.state = state;
     const VALUE info = rb_errinfo();
     result.exited = !is_exception(info);

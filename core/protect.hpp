@@ -47,11 +47,24 @@ struct Protected {
 static_assert(std::is_trivially_destructible_v<Protected>, "resume() jumps over the frame that holds it");
 
 namespace protect_detail {
-Protected run(VALUE (*trampoline)(VALUE), void* work, bool keep_exits);
+// What stopped a piece of work, given rb_protect's state (not 0).
+Protected stopped(int state, bool keep_exits);
 
 template <typename Work>
 VALUE call(VALUE work) {
     return (*reinterpret_cast<Work*>(work))();
+}
+
+// The work under rb_protect; the way it went well is taken here, in the
+// caller, for every callback pays for it.
+template <typename Work>
+Protected run(Work& work, bool keep_exits) {
+    int state = 0;
+    const VALUE value = rb_protect(&call<Work>, reinterpret_cast<VALUE>(&work), &state);
+    if (state != 0) return stopped(state, keep_exits);
+    Protected result;
+    result.value = value;
+    return result;
 }
 }  // namespace protect_detail
 
@@ -59,8 +72,7 @@ VALUE call(VALUE work) {
 // everything, exceptions and non-local exits alike.
 template <typename Work>
 Protected protect(Work&& work) {
-    using W = std::remove_reference_t<Work>;
-    return protect_detail::run(&protect_detail::call<W>, static_cast<void*>(&work), false);
+    return protect_detail::run(work, false);
 }
 
 // For a function called from Ruby: runs work() under rb_protect as protect()
@@ -69,8 +81,7 @@ Protected protect(Work&& work) {
 // call Ruby. A caller that handles what it got instead calls dismiss().
 template <typename Work>
 Protected attempt(Work&& work) {
-    using W = std::remove_reference_t<Work>;
-    return protect_detail::run(&protect_detail::call<W>, static_cast<void*>(&work), true);
+    return protect_detail::run(work, true);
 }
 
 // Lets what stopped an attempt() go on from here (rb_jump_tag), to where Ruby

@@ -29,48 +29,74 @@ short g_low_level_state[kLowLevelKeys] = {-1, -1, -1};
 
 bool released(LPARAM lp) { return (lp & 0x80000000) != 0; }
 
-// The Strings keystrokes report, each made once, frozen, and copied for
-// every event (a copy shares the frozen bytes and their encoding): the key
-// names by code (slots 0 to 255) and the ASCII characters keys type (slots
-// 256 to 383). Nil in a slot not yet made; the Array is made on first use.
-constexpr long kTypedSlots = 256;
-constexpr long kTextSlots = kTypedSlots + 128;
-GcRoot g_key_texts;
+// The values keystrokes report, each made once and kept: the first argument
+// by key code (slots 0 to 255: the key's name, a frozen String, or the code
+// itself when the key has no name) and the ASCII characters keys type
+// (slots 256 to 383, frozen Strings). Dispatch gives every observer that
+// answers a copy of its own of each String (a copy shares the frozen bytes
+// and their encoding), so a keystroke makes no String for an observer that
+// does not answer. Nil in a slot not yet made; the Array is made on first
+// use.
+constexpr long kKeySlots = 256;
+constexpr long kTypedSlots = kKeySlots;
+constexpr long kSlots = kTypedSlots + 128;
+GcRoot g_key_values;
 
-// The slot's String, made from bytes the first time (may raise).
-VALUE key_text(long slot, const char* bytes, long length) {
-    VALUE texts = g_key_texts.get();
-    if (NIL_P(texts)) {
-        texts = rb_ary_new_capa(kTextSlots);
-        rb_ary_resize(texts, kTextSlots);
-        g_key_texts.set(texts);
-    }
-    VALUE text = RARRAY_AREF(texts, slot);
-    if (NIL_P(text)) {
-        text = rb_obj_freeze(rb_utf8_str_new(bytes, length));
-        rb_ary_store(texts, slot, text);
-    }
-    return rb_str_dup(text);
+// The slot's value, or Qundef when it is not made yet.
+[[gnu::always_inline]] inline VALUE kept_value(long slot) {
+    VALUE values = g_key_values.get();
+    if (NIL_P(values)) return Qundef;
+    VALUE value = RARRAY_AREF(values, slot);
+    return NIL_P(value) ? Qundef : value;
 }
+
+// Keeps what make() answers in the slot (under protection: making it may
+// raise) and answers it; Qundef should making it fail.
+template <typename Make>
+VALUE keep_value(long slot, Make make) {
+    Protected made = protect([&] {
+        VALUE values = g_key_values.get();
+        if (NIL_P(values)) {
+            values = rb_ary_new_capa(kSlots);
+            rb_ary_resize(values, kSlots);
+            g_key_values.set(values);
+        }
+        VALUE value = make();
+        rb_ary_store(values, slot, value);
+        return value;
+    });
+    return made.ok() ? made.value : Qundef;
+}
+
+VALUE frozen_utf8(const char* bytes, long length) { return rb_obj_freeze(rb_utf8_str_new(bytes, length)); }
 
 // The first argument of a key event: the key's name, or its code when the
-// name table has none (may raise).
+// name table has none.
 VALUE name_argument(std::int32_t code) {
-    const keys::NamedKey* k = keys::key_tables().name_of(code);
-    return k ? key_text(code, k->utf8, static_cast<long>(k->utf8_length)) : INT2NUM(code);
+    if (code < 0 || code >= kKeySlots) return INT2NUM(code);  // no key of the tables
+    VALUE kept = kept_value(code);
+    if (kept != Qundef) return kept;
+    return keep_value(code, [=] {
+        const keys::NamedKey* k = keys::key_tables().name_of(code);
+        return k ? frozen_utf8(k->utf8, static_cast<long>(k->utf8_length)) : INT2FIX(code);
+    });
 }
 
-// The third: what the key types, nil for nothing (may raise).
+// The third: what the key types, nil for nothing. Characters beyond ASCII
+// are made for the one keystroke (frozen too, for the copies).
 VALUE typed_argument(const WCHAR* typed, int n) {
     if (n < 1) return Qnil;  // a dead key (-1) types nothing yet
     const auto first = static_cast<std::uint16_t>(typed[0]);
     if (n == 1 && first < 0x80) {
+        VALUE kept = kept_value(kTypedSlots + first);
+        if (kept != Qundef) return kept;
         const char c = static_cast<char>(first);
-        return key_text(kTypedSlots + first, &c, 1);
+        return keep_value(kTypedSlots + first, [&] { return frozen_utf8(&c, 1); });
     }
     char utf8[16 * 4];
     const std::size_t bytes = utf16_to_utf8(typed, static_cast<std::size_t>(n), utf8);
-    return rb_utf8_str_new(utf8, static_cast<long>(bytes));
+    Protected made = protect([&] { return frozen_utf8(utf8, static_cast<long>(bytes)); });
+    return made.ok() ? made.value : Qundef;
 }
 
 // Tells the observers of a keystroke; answers false when one vetoed it.
@@ -79,15 +105,9 @@ bool report_key(Event event, std::int32_t code, UINT scan) {
     if (!GetKeyboardState(state)) std::memset(state, 0, sizeof state);
     WCHAR typed[16];
     const int n = ToUnicode(static_cast<UINT>(code), scan, state, typed, 16, kKeepKeyboardState);
-    VALUE argv[3] = {Qnil, INT2NUM(code), Qnil};
-    const bool made = protect([&] {
-                          argv[0] = name_argument(code);
-                          argv[2] = typed_argument(typed, n);
-                          return Qnil;
-                      }).ok();
-    if (!made) return true;
-    const bool pass = notify_all(event, 3, argv, true, true);
-    RB_GC_GUARD(argv[0]);
+    VALUE argv[3] = {name_argument(code), INT2NUM(code), typed_argument(typed, n)};
+    if (argv[0] == Qundef || argv[2] == Qundef) return true;  // no memory for them: the key passes
+    const bool pass = notify_all(event, 3, argv, true);
     RB_GC_GUARD(argv[2]);
     return pass;
 }

@@ -64,18 +64,19 @@ void report(VALUE o, Event e, const Protected& failed) {
     RB_GC_GUARD(error);
 }
 
-// One observer's turn: called with its own copies of the String arguments
-// (or with the arguments themselves when they are its alone). Answers true
-// when it vetoed (answered the Integer 1).
-bool call_observer(VALUE o, Event e, int argc, const VALUE* argv, bool known_to_answer = false,
-                   bool copy_strings = true) {
+// One observer's turn, in one protected section: asked whether it answers,
+// then called with its own copies of the String arguments. Answers true
+// when it vetoed (answered the Integer 1). Made part of its callers: every
+// event of every observer takes this way.
+[[gnu::always_inline]] inline bool call_observer(VALUE o, Event e, int argc, const VALUE* argv,
+                                                 bool known_to_answer = false) {
     const ID method = id_of(e);
     VALUE work[kMaxEventArgs];
     bool called = false;  // an exception before the call (respond_to?) is no answer, not an error
     Protected r = protect([&] {
         if (!known_to_answer && !rb_obj_respond_to(o, method, FALSE)) return Qundef;
         for (int i = 0; i < argc; ++i)
-            work[i] = copy_strings && RB_TYPE_P(argv[i], T_STRING) ? rb_str_dup(argv[i]) : argv[i];
+            work[i] = RB_TYPE_P(argv[i], T_STRING) ? rb_str_dup(argv[i]) : argv[i];
         called = true;
         return rb_funcallv_public(o, method, argc, work);
     });
@@ -347,8 +348,8 @@ void release_observer_list() {
 // collector sees (and pins) it; a long one into a hidden Array.
 constexpr long kStackSnapshot = 32;
 
-bool dispatch(Event e, int argc, const VALUE* argv, bool preview, const VALUE* snapshot, long from, long n,
-              bool first_answers, bool copy_strings = true) {
+[[gnu::always_inline]] inline bool dispatch(Event e, int argc, const VALUE* argv, bool preview,
+                                            const VALUE* snapshot, long from, long n, bool first_answers) {
     bool pass = true;
     for (long j = from; j < n; ++j) {
         VALUE o = snapshot[j];
@@ -356,12 +357,12 @@ bool dispatch(Event e, int argc, const VALUE* argv, bool preview, const VALUE* s
         // nothing run since: it is still registered.
         if ((j != 0 || first_answers) && !is_registered(o)) continue;
         // The first one may have been asked a moment ago, with nothing run since.
-        if (call_observer(o, e, argc, argv, first_answers && j == from, copy_strings) && preview) pass = false;
+        if (call_observer(o, e, argc, argv, first_answers && j == from) && preview) pass = false;
     }
     return pass;
 }
 
-bool notify_all(Event e, int argc, const VALUE* argv, bool preview, bool fresh_strings) {
+bool notify_all(Event e, int argc, const VALUE* argv, bool preview) {
     if (observer_count == 0 || argc > kMaxEventArgs) return true;
     VALUE list = observer_list.get();
     if (NIL_P(list)) return true;
@@ -371,9 +372,7 @@ bool notify_all(Event e, int argc, const VALUE* argv, bool preview, bool fresh_s
         // than that.
         VALUE snapshot[kStackSnapshot];
         for (long j = 0; j < n; ++j) snapshot[j] = RARRAY_AREF(list, j);
-        // Strings made for this event alone may go to a sole observer as
-        // they are.
-        return dispatch(e, argc, argv, preview, snapshot, 0, n, false, !(fresh_strings && n == 1));
+        return dispatch(e, argc, argv, preview, snapshot, 0, n, false);
     }
     // A long list is scanned once, protected, before anything is copied.
     const unsigned long changes = list_changes;

@@ -30,11 +30,10 @@ void create_observer_list();
 void release_observer_list();
 
 // Notifies every observer that answers the event, in registration order,
-// each with its own copies of String arguments. Answers false only for a
-// preview event that at least one observer vetoed. fresh_strings says that
-// the caller made the Strings for this call and keeps none of them: a sole
-// observer may then have them without a copy.
-bool notify_all(Event e, int argc, const VALUE* argv, bool preview = false, bool fresh_strings = false);
+// each with its own copies of String arguments, made only for the observers
+// that answer. Answers false only for a preview event that at least one
+// observer vetoed.
+bool notify_all(Event e, int argc, const VALUE* argv, bool preview = false);
 
 // The same for one observer; its veto is ignored.
 void notify_one(VALUE observer, Event e, int argc, const VALUE* argv);

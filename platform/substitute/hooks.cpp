@@ -7,6 +7,7 @@
 // low-level chain again inside its own call).
 #include "keyboard_internal.hpp"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,9 @@ struct Hook {
     HOOKPROC proc = nullptr;
     DWORD thread = 0;  // WH_KEYBOARD: the thread hooked, 0 for every thread
     Identity owner{};  // the thread that installed it: low-level hooks run as it
-    bool removed = false;
+    // Set with the lock held as the hook is removed; read without it by
+    // the chains that still hold the hook.
+    std::atomic<bool> removed{false};
 };
 
 // Hook handles come from a range of their own, apart from windows and menus.
@@ -42,10 +45,7 @@ thread_local std::vector<Chain*> t_chains;
 LRESULT run_from(Chain& chain, size_t from, int code, WPARAM wp, LPARAM lp) {
     for (size_t i = from; i < chain.hooks.size(); ++i) {
         const Hook& hook = *chain.hooks[i];
-        {
-            Lock lk(st().m);
-            if (hook.removed) continue;
-        }
+        if (hook.removed.load(std::memory_order_acquire)) continue;
         chain.at = i;
         if (hook.kind == WH_KEYBOARD_LL) {
             IdentityScope as_owner(hook.owner.pid, hook.owner.tid);
@@ -157,7 +157,7 @@ extern "C" BOOL UnhookWindowsHookEx(HHOOK hook) {
         Lock lk(st().m);
         for (auto it = g_hooks.begin(); it != g_hooks.end(); ++it) {
             if ((*it)->handle != hook) continue;
-            (*it)->removed = true;  // a chain running now skips it
+            (*it)->removed.store(true, std::memory_order_release);  // a chain running now skips it
             g_hooks.erase(it);
             return TRUE;
         }

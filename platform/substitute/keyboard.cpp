@@ -252,7 +252,9 @@ void input_taken(ThreadRec& t, const MSG& m) {
         default:
             return;
     }
-    set_key(thread_keys(t).state, key, down);
+    ThreadKeys& keys = thread_keys(t);
+    set_key(keys.state, key, down);
+    publish_keys(keys, {key, message_key(key)});
 }
 
 BOOL translate_key(const MSG& m) {
@@ -269,6 +271,7 @@ BOOL translate_key(const MSG& m) {
     ThreadKeys& keys = thread_keys(t);
     const int n = key_characters(static_cast<UINT>(m.wParam), static_cast<UINT>((m.lParam >> 16) & 0xFF),
                                  keys.state, chars, 8, false, &keys.dead);
+    publish_keys(keys, {});
     if (n < 0)
         post(t, m.hwnd, sys ? WM_SYSDEADCHAR : WM_DEADCHAR, static_cast<WPARAM>(chars[0]), m.lParam);
     for (int i = 0; i < n; ++i) post(t, m.hwnd, sys ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(chars[i]), m.lParam);
@@ -309,6 +312,17 @@ extern "C" BOOL GetKeyboardState(BYTE* keyState) {
         if (!keyState) {
             set_error(ERROR_NOACCESS);
             return FALSE;
+        }
+        // The calling thread's published keyboard, read without the lock.
+        if (const ThreadRec* t = known_current_thread()) {
+            const PublishedKeys& p = t->input.keys.published;
+            if (read_published(p, [&] {
+                    for (size_t i = 0; i < 32; ++i) {
+                        const uint64_t word = p.state[i].load(std::memory_order_relaxed);
+                        std::memcpy(keyState + 8 * i, &word, sizeof word);
+                    }
+                }))
+                return TRUE;
         }
         Lock lk(st().m);
         std::memcpy(keyState, thread_keys(current_thread()).state, 256);

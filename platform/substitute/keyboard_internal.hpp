@@ -3,6 +3,8 @@
 // its locking rule applies to each.
 #pragma once
 
+#include <initializer_list>
+
 #include "state.hpp"
 
 namespace kv::sub {
@@ -48,6 +50,26 @@ BOOL translate_key(const MSG& m);
 // (lock held).
 int key_characters(UINT vk, UINT scan, const BYTE* key_state, WCHAR* out, int size, bool keep_state,
                    WCHAR* dead);
+
+// Publishes a thread's keyboard for the thread's own lock-free reads: the
+// states of the keys that changed, the dead key and the layout in use.
+// Called after every change of them (lock held), so the published key state
+// is always the thread's own.
+void publish_keys(ThreadKeys& keys, std::initializer_list<UINT> changed_keys);
+
+// Reads what a thread published, without the lock: read_values (relaxed
+// loads of the published values) runs between two looks at the count of
+// changes. False when nothing consistent was read (nothing published yet,
+// or a change under way or made meanwhile): the caller then takes the lock
+// and reads the thread's keyboard itself.
+template <class F>
+bool read_published(const PublishedKeys& keys, F&& read_values) {
+    const uint32_t before = keys.changes.load(std::memory_order_acquire);
+    if (before == 0 || (before & 1) != 0) return false;
+    read_values();
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return keys.changes.load(std::memory_order_relaxed) == before;
+}
 
 // Whether a key carries the extended flag on a standard keyboard (the
 // navigation block, the right Ctrl and Alt, the Windows keys, numpad Enter

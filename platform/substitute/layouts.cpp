@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -147,22 +148,26 @@ const DeadKey kDeadKeys[] = {
 enum class Layout { us, us_international };
 Layout g_layout = Layout::us;  // guarded by the state's mutex
 
-// The keys by virtual-key code, for the look-ups every keystroke makes.
-struct KeysByCode {
-    const KeyDef* keys[256] = {};
-    KeysByCode() {
-        for (const KeyDef& k : kKeys)
-            if (!keys[k.vk]) keys[k.vk] = &k;
-    }
-};
+// The keys by virtual-key code, for the look-ups every keystroke makes: the
+// place of each code's first key in kKeys, -1 for none. Made at compile
+// time, so a look-up is one read.
+constexpr std::array<int16_t, 256> index_keys() {
+    std::array<int16_t, 256> index{};
+    for (int16_t& i : index) i = -1;
+    for (std::size_t k = 0; k < kKeys.size(); ++k)
+        if (index[kKeys[k].vk] < 0) index[kKeys[k].vk] = static_cast<int16_t>(k);
+    return index;
+}
+constexpr std::array<int16_t, 256> kKeyIndex = index_keys();
 
 const KeyDef* find_key(UINT vk) {
-    static const KeysByCode by_code;
-    return vk < 256 ? by_code.keys[vk] : nullptr;
+    if (vk >= 256) return nullptr;
+    const int16_t i = kKeyIndex[vk];
+    return i < 0 ? nullptr : &kKeys[static_cast<std::size_t>(i)];
 }
 
-const DeadKey* dead_key(UINT vk, bool shifted) {
-    if (g_layout != Layout::us_international) return nullptr;
+const DeadKey* dead_key(Layout layout, UINT vk, bool shifted) {
+    if (layout != Layout::us_international) return nullptr;
     for (const DeadKey& d : kDeadKeys)
         if (d.vk == vk && d.shifted == shifted) return &d;
     return nullptr;
@@ -208,17 +213,8 @@ int put(WCHAR* out, int size, std::initializer_list<char16_t> units) {
     return n;
 }
 
-}  // namespace
-
-namespace kv::sub {
-
-bool is_extended_key(UINT vk) {
-    if (vk == VK_SNAPSHOT || vk == VK_CANCEL) return true;
-    const KeyDef* k = find_key(vk);
-    return k && k->extended;
-}
-
-int key_characters(UINT vk, UINT scan, const BYTE* state, WCHAR* out, int size, bool keep_state, WCHAR* dead) {
+int characters_in(Layout layout, UINT vk, UINT scan, const BYTE* state, WCHAR* out, int size, bool keep_state,
+                  WCHAR* dead) {
     if ((scan & 0x8000) || !out || size <= 0) return 0;  // a key going up types nothing
     const KeyDef* k = find_key(vk & 0xFF);
     if (!k) return 0;
@@ -237,7 +233,7 @@ int key_characters(UINT vk, UINT scan, const BYTE* state, WCHAR* out, int size, 
         ch = shift != caps ? k->shifted : k->normal;
     } else {
         ch = shift ? k->shifted : k->normal;
-        own_dead = dead_key(k->vk, shift);
+        own_dead = dead_key(layout, k->vk, shift);
     }
     if (!ch) return 0;  // a key that types nothing leaves a waiting dead key waiting
     const DeadKey* waiting = *dead ? dead_by_accent(*dead) : nullptr;
@@ -259,6 +255,48 @@ int key_characters(UINT vk, UINT scan, const BYTE* state, WCHAR* out, int size, 
     return put(out, size, {ch});
 }
 
+// The two steps of a publication: the count made odd, then the values
+// written (the words of the key state that changed, given as bits, 8 keys a
+// word) and the count made even again (lock held).
+void begin_publishing(PublishedKeys& p) {
+    p.changes.store(p.changes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+}
+
+void end_publishing(ThreadKeys& keys, uint32_t words) {
+    PublishedKeys& p = keys.published;
+    for (size_t i = 0; i < 32; ++i) {
+        if (!(words & (1u << i))) continue;
+        uint64_t word;
+        std::memcpy(&word, keys.state + 8 * i, sizeof word);
+        p.state[i].store(word, std::memory_order_relaxed);
+    }
+    p.dead.store(static_cast<uint16_t>(keys.dead), std::memory_order_relaxed);
+    p.layout.store(static_cast<uint8_t>(g_layout), std::memory_order_relaxed);
+    p.changes.store(p.changes.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
+}  // namespace
+
+namespace kv::sub {
+
+bool is_extended_key(UINT vk) {
+    if (vk == VK_SNAPSHOT || vk == VK_CANCEL) return true;
+    const KeyDef* k = find_key(vk);
+    return k && k->extended;
+}
+
+int key_characters(UINT vk, UINT scan, const BYTE* state, WCHAR* out, int size, bool keep_state, WCHAR* dead) {
+    return characters_in(g_layout, vk, scan, state, out, size, keep_state, dead);
+}
+
+void publish_keys(ThreadKeys& keys, std::initializer_list<UINT> changed) {
+    uint32_t words = 0;
+    for (UINT key : changed) words |= 1u << ((key & 0xFF) >> 3);
+    begin_publishing(keys.published);
+    end_publishing(keys, words);
+}
+
 }  // namespace kv::sub
 
 extern "C" int ToUnicode(UINT virtualKey, UINT scanCode, const BYTE* keyState, LPWSTR buffer, int bufferSize,
@@ -268,9 +306,24 @@ extern "C" int ToUnicode(UINT virtualKey, UINT scanCode, const BYTE* keyState, L
             set_error(ERROR_INVALID_PARAMETER);
             return 0;
         }
+        const bool keep_state = (flags & 4) != 0;
+        // Left alone, the layout's dead-key state is only read: the calling
+        // thread's published keyboard gives it without the lock.
+        if (const ThreadRec* t = keep_state ? known_current_thread() : nullptr) {
+            const PublishedKeys& p = t->input.keys.published;
+            WCHAR dead = 0;
+            Layout layout = Layout::us;
+            if (read_published(p, [&] {
+                    dead = static_cast<WCHAR>(p.dead.load(std::memory_order_relaxed));
+                    layout = static_cast<Layout>(p.layout.load(std::memory_order_relaxed));
+                }))
+                return characters_in(layout, virtualKey, scanCode, keyState, buffer, bufferSize, true, &dead);
+        }
         Lock lk(st().m);
         ThreadKeys& keys = thread_keys(current_thread());
-        return key_characters(virtualKey, scanCode, keyState, buffer, bufferSize, (flags & 4) != 0, &keys.dead);
+        const int n = key_characters(virtualKey, scanCode, keyState, buffer, bufferSize, keep_state, &keys.dead);
+        if (!keep_state) publish_keys(keys, {});
+        return n;
     });
 }
 
@@ -299,7 +352,7 @@ extern "C" UINT MapVirtualKeyW(UINT code, UINT mapType) {
                 const KeyDef* k = find_key(code);
                 if (!k || !k->normal) return 0;
                 const UINT ch = (k->vk >= 'A' && k->vk <= 'Z') ? k->vk : k->normal;
-                return dead_key(k->vk, false) ? (ch | 0x80000000u) : ch;
+                return dead_key(g_layout, k->vk, false) ? (ch | 0x80000000u) : ch;
             }
             default:
                 set_error(ERROR_INVALID_PARAMETER);
@@ -335,9 +388,15 @@ extern "C" BOOL kvsub_set_keyboard_layout(LPCWSTR layoutId) {
         else
             return FALSE;
         Lock lk(st().m);
+        // Every thread's published keyboard changes with the layout, at once.
+        for (auto& t : st().threads) begin_publishing(thread_keys(*t.second).published);
         g_layout = chosen;
         // A dead key waiting in the old layout has no meaning in the new one.
-        for (auto& t : st().threads) thread_keys(*t.second).dead = 0;
+        for (auto& t : st().threads) {
+            ThreadKeys& keys = thread_keys(*t.second);
+            keys.dead = 0;
+            end_publishing(keys, 0);
+        }
         return TRUE;
     });
 }

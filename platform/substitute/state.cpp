@@ -75,34 +75,50 @@ bool is_app_exception() noexcept { return t_app_exception && std::current_except
 
 // Every entry point asks who is calling; the process and thread ids are
 // kept once read, so that the question costs no system call, and what a
-// real thread keeps for it sits together, reached with one look-up of the
-// thread's storage. A forked child has ids of its own: the fork handler
-// forgets the kept ones.
+// real thread keeps for it sits together in one record of plain values,
+// which needs no initialisation when the thread first touches it: one
+// look-up of the thread's storage reaches it. The identities that
+// IdentityScope pushed beneath the one in force wait on a stack of their
+// own, touched only as scopes begin and end. A forked child has ids of its
+// own: the fork handler forgets the kept ones.
 namespace {
 struct ThreadIds {
-    std::vector<Identity> identities;  // pushed by IdentityScope
-    DWORD real_tid = 0;
+    DWORD real_tid;
+    bool acting;         // an identity is pushed: the thread acts as acting_as
+    Identity acting_as;
     // The thread record current_thread answered last, and for which id.
-    DWORD last_tid = 0;
-    ThreadRec* last = nullptr;
+    DWORD last_tid;
+    ThreadRec* last;
 };
-thread_local ThreadIds t_ids;
+static_assert(std::is_trivially_destructible_v<ThreadIds> && std::is_trivially_default_constructible_v<ThreadIds>,
+              "reached with no initialisation guard");
+thread_local ThreadIds t_ids{};
+thread_local std::vector<Identity> t_identities_beneath;
+
+// The calling thread's record. Its address comes from the dynamic linker (a
+// call); it is asked for once and kept in a register, where the compiler
+// would ask again at each use.
+inline ThreadIds& this_thread() {
+    ThreadIds* t = &t_ids;
+    asm("" : "+r"(t));
+    return *t;
+}
 std::atomic<DWORD> g_real_pid{0};
 
 void forget_ids_after_fork() {
-    t_ids.real_tid = 0;
+    this_thread().real_tid = 0;
     g_real_pid.store(0, std::memory_order_relaxed);
 }
 
 const int g_fork_handler = pthread_atfork(nullptr, nullptr, forget_ids_after_fork);
 
-DWORD real_thread_id(ThreadIds& t) {
+inline DWORD real_thread_id(ThreadIds& t) {
     if (t.real_tid == 0) t.real_tid = static_cast<DWORD>(syscall(SYS_gettid));
     return t.real_tid;
 }
 
 Identity current_identity(ThreadIds& t) {
-    if (!t.identities.empty()) return t.identities.back();
+    if (t.acting) return t.acting_as;
     DWORD pid = g_real_pid.load(std::memory_order_relaxed);
     if (pid == 0) {
         pid = static_cast<DWORD>(getpid());
@@ -112,15 +128,27 @@ Identity current_identity(ThreadIds& t) {
 }
 }  // namespace
 
-DWORD real_thread_id() { return real_thread_id(t_ids); }
+DWORD real_thread_id() { return real_thread_id(this_thread()); }
 
-Identity current_identity() { return current_identity(t_ids); }
+Identity current_identity() { return current_identity(this_thread()); }
 
-void push_identity(Identity id) { t_ids.identities.push_back(id); }
+void push_identity(Identity id) {
+    ThreadIds& t = this_thread();
+    if (t.acting) t_identities_beneath.push_back(t.acting_as);  // may fail: nothing has changed yet
+    t.acting_as = id;
+    t.acting = true;
+}
 
 bool pop_identity() {
-    if (t_ids.identities.empty()) return false;
-    t_ids.identities.pop_back();
+    ThreadIds& t = this_thread();
+    if (!t.acting) return false;
+    std::vector<Identity>& beneath = t_identities_beneath;
+    if (beneath.empty()) {
+        t.acting = false;
+    } else {
+        t.acting_as = beneath.back();
+        beneath.pop_back();
+    }
     return true;
 }
 
@@ -227,12 +255,21 @@ ThreadRec* find_thread(DWORD tid) {
     return it == st().threads.end() ? nullptr : it->second.get();
 }
 
+// Thread records are never removed, so the one last found for this real
+// thread can be kept for as long as it acts as the same thread.
+namespace {
+ThreadRec* known_thread(ThreadIds& ids) {
+    const DWORD tid = ids.acting ? ids.acting_as.tid : real_thread_id(ids);
+    return ids.last && ids.last_tid == tid ? ids.last : nullptr;
+}
+}  // namespace
+
+ThreadRec* known_current_thread() { return known_thread(this_thread()); }
+
 ThreadRec& current_thread() {
-    // Thread records are never removed, so the one last found for this real
-    // thread can be kept for as long as it acts as the same thread.
-    ThreadIds& ids = t_ids;
+    ThreadIds& ids = this_thread();
+    if (ThreadRec* known = known_thread(ids)) return *known;
     const Identity id = current_identity(ids);
-    if (ids.last && ids.last_tid == id.tid) return *ids.last;
     State& s = st();
     ThreadRec* found = find_thread(id.tid);
     if (!found) {

@@ -6,7 +6,9 @@
 // else takes it itself. The mutex is never held while a window procedure, a
 // timer procedure, an enumeration callback or a hook runs: copy what is
 // needed, unlock, call, then look the window up again, because the callee
-// may have destroyed it.
+// may have destroyed it. A few values that every keystroke reads are also
+// kept in atomics, written with the lock held and read without it: a
+// thread's published keyboard (PublishedKeys) and a hook's removed flag.
 #pragma once
 
 #include "sim_control.hpp"
@@ -14,6 +16,7 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -188,11 +191,27 @@ struct QueuedMsg {
     uint64_t keystroke = 0;
 };
 
+// A thread's keyboard as its last change left it, for the thread's own
+// GetKeyboardState and ToUnicode to read without the lock (every keystroke
+// that an observer watches asks for both): the count of changes, odd while
+// one is being published, and the values. A reader that finds the same even
+// count before and after reading them has a consistent copy; 0 changes means
+// nothing published yet.
+struct PublishedKeys {
+    std::atomic<uint32_t> changes{0};
+    std::atomic<uint64_t> state[32] = {};  // the key state, 8 keys a word
+    std::atomic<uint16_t> dead{0};
+    std::atomic<uint8_t> layout{0};  // the layout in use (layouts.cpp)
+};
+
 // A thread's keyboard (keyboard.cpp): its key state, as it took its key
 // messages, and the dead key its layout keeps waiting for the next key.
+// Changed with the lock held, and published after every change
+// (publish_keys, keyboard_internal.hpp).
 struct ThreadKeys {
     BYTE state[256] = {};
     WCHAR dead = 0;  // the dead key's accent; 0 when none waits
+    PublishedKeys published;
 };
 
 // Per-thread input state. Keyboard and hook state of later areas go here too.
@@ -325,6 +344,10 @@ Window* find_window(HWND h, DWORD error_if_missing);  // sets the error when mis
 Menu* find_menu(HMENU h);
 ThreadRec* find_thread(DWORD tid);
 ThreadRec& current_thread();  // creates the record of a real thread on first use
+// The calling thread's record when current_thread has already found it for
+// the identity in force, else null. No lock needed: records are never
+// removed, and what is kept for finding them belongs to the calling thread.
+ThreadRec* known_current_thread();
 ProcessRec* find_process(DWORD pid);
 bool is_top_level(const Window& w);  // a child of the desktop or of the message-only root
 HWND top_level_of(HWND h);           // follows WS_CHILD parents

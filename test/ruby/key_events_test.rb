@@ -40,17 +40,19 @@ class KeyEventsTest < Minitest::Test
     assert_equal 3, keys_reached(K::WM_CHAR).count { |_, c| c == "a".ord }
   end
 
-  # Each event has Strings of its own: what an observer does to them is not
-  # seen in the next event.
-  def test_an_observer_changing_its_strings_leaves_the_next_events_alone
-    o = Recorder.new(*KEY_EVENTS) do |_, name, _, typed|
+  # Each observer has Strings of its own in each event: what one does to them
+  # is seen neither by the next observer nor in the next event.
+  def test_an_observer_changing_its_strings_leaves_the_others_and_the_next_events_alone
+    changer = Recorder.new(*KEY_EVENTS) do |_, name, _, typed|
       name << "!"
       typed.upcase!
       nil
     end
-    out = stdout_of { observing(o) { 2.times { K.press_key(A) } } }
+    later = Recorder.new(*KEY_EVENTS)
+    out = stdout_of { observing(changer, later) { 2.times { K.press_key(A) } } }
     assert_empty out
-    assert_equal [[:swp_on_key_down, "a!", A, "A"], [:swp_on_key_up, "a!", A, "A"]] * 2, o.log
+    assert_equal [[:swp_on_key_down, "a!", A, "A"], [:swp_on_key_up, "a!", A, "A"]] * 2, changer.log
+    assert_equal [[:swp_on_key_down, "a", A, "a"], [:swp_on_key_up, "a", A, "a"]] * 2, later.log
   end
 
   def test_a_key_without_a_name_is_reported_by_its_code

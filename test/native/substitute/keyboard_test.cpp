@@ -249,17 +249,20 @@ void use_us_layout() {
 #endif
 }
 
+// What a key types with nothing else held, by ToUnicode with the flags;
+// "(dead)" for a dead key.
+std::u16string chars(UINT vk, UINT flags) {
+    const BYTE state[256] = {};
+    WCHAR out[16];
+    const int n = ToUnicode(vk, MapVirtualKeyW(vk, MAPVK_VK_TO_VSC), state, out, 16, flags);
+    return n > 0 ? std::u16string(out, out + n) : std::u16string(n < 0 ? u"(dead)" : u"");
+}
+
 TEST_F(Keyboard, ADeadKeyWaitsForTheNextKeyUnlessToldToLeaveTheStateAlone) {
     if (!use_international_layout()) {
         use_us_layout();
         GTEST_SKIP() << "Wine's US-international layout has no dead keys";
     }
-    BYTE state[256] = {};
-    WCHAR out[16];
-    auto chars = [&](UINT vk, UINT flags) {
-        const int n = ToUnicode(vk, MapVirtualKeyW(vk, MAPVK_VK_TO_VSC), state, out, 16, flags);
-        return n > 0 ? std::u16string(out, out + n) : std::u16string(n < 0 ? u"(dead)" : u"");
-    };
     // With bit 2 the dead key is reported but not kept: looking changes nothing.
     EXPECT_EQ(u"(dead)", chars(VK_OEM_7, 4));
     EXPECT_EQ(u"(dead)", chars(VK_OEM_7, 4));
@@ -284,6 +287,24 @@ TEST_F(Keyboard, ADeadKeyWaitsForTheNextKeyUnlessToldToLeaveTheStateAlone) {
     EXPECT_EQ(static_cast<UINT>(WM_DEADCHAR), typed[0].first);
     EXPECT_EQ((std::pair<UINT, WPARAM>{WM_CHAR, 0x00E9}), typed[1]);
 }
+
+#ifndef _WIN32
+// The substitute's own rule: a dead key waiting in one layout is dropped
+// when another comes into use, and a look at the keyboard (bit 2) sees the
+// new layout and no dead key at once.
+TEST_F(Keyboard, ALayoutChangeDropsTheWaitingDeadKey) {
+    ASSERT_TRUE(use_international_layout());
+    EXPECT_EQ(u"(dead)", chars(VK_OEM_7, 0));
+    EXPECT_EQ(u"\u00E9", chars('E', 4));
+    use_us_layout();
+    EXPECT_EQ(u"e", chars('E', 4));
+    EXPECT_EQ(u"'", chars(VK_OEM_7, 4));
+    ASSERT_TRUE(use_international_layout());
+    EXPECT_EQ(u"e", chars('E', 4)) << "the dead key stays dropped";
+    EXPECT_EQ(u"(dead)", chars(VK_OEM_7, 4));
+    use_us_layout();
+}
+#endif
 
 // ---- Hooks
 
