@@ -171,3 +171,20 @@ module Kernel
   private :require
 end
 at_exit { HostCallRecorder.write(ENV.fetch("KAVRO_HOST_CALLS")) if ENV["KAVRO_HOST_CALLS"] }
+
+# Ruby 2.7's compaction, an experiment there, now and then crashes a process
+# that carries these wrappers: "[BUG] Segmentation fault" inside
+# GC.verify_compaction_references with only Ruby frames on the stack (the
+# ray walk in Ruby crashes as the extension's does), in about one run in ten
+# of geometry_raytest_test under load, never in the same runs without this
+# file and never on Ruby 3. These runs are for the host calls; what the
+# compaction tests claim is checked by their runs without the recorder. So
+# on Ruby 2.7 a compaction asked for here is a full collection.
+if RUBY_VERSION < "3" && GC.respond_to?(:verify_compaction_references)
+  module GC
+    def self.verify_compaction_references(**)
+      start
+      {}
+    end
+  end
+end
