@@ -1,5 +1,7 @@
 # frozen_string_literal: true
 
+require "sketchup/ui" # the host's names of message box types and answers
+
 module KavroSim
   # What the simulated host shows its user, recorded, and what the user does
   # with it, for tests: the menus plug-ins add items to, the context menu,
@@ -49,17 +51,15 @@ module KavroSim
 
     # The answers of message boxes by their names.
     # @api private
-    ANSWERS = { 1 => "IDOK", 2 => "IDCANCEL", 3 => "IDABORT", 4 => "IDRETRY", 5 => "IDIGNORE", 6 => "IDYES",
-                7 => "IDNO" }.freeze
+    ANSWERS = %i[IDOK IDCANCEL IDABORT IDRETRY IDIGNORE IDYES IDNO]
+              .to_h { |name| [Object.const_get(name), name.to_s] }.freeze
     # The types of message boxes (the low four bits of UI.messagebox's
     # type): name and buttons, by their answers.
     # @api private
-    BOX_TYPES = { 0 => ["MB_OK", [1]], 1 => ["MB_OKCANCEL", [1, 2]], 2 => ["MB_ABORTRETRYIGNORE", [3, 4, 5]],
-                  3 => ["MB_YESNOCANCEL", [6, 7, 2]], 4 => ["MB_YESNO", [6, 7]],
-                  5 => ["MB_RETRYCANCEL", [4, 2]] }.freeze
-    # The type of a box of scrolling text with an OK button.
-    # @api private
-    MULTILINE = 16
+    BOX_TYPES = { MB_OK: %i[IDOK], MB_OKCANCEL: %i[IDOK IDCANCEL], MB_ABORTRETRYIGNORE: %i[IDABORT IDRETRY IDIGNORE],
+                  MB_YESNOCANCEL: %i[IDYES IDNO IDCANCEL], MB_YESNO: %i[IDYES IDNO], MB_RETRYCANCEL: %i[IDRETRY IDCANCEL] }
+                .to_h { |name, buttons| [Object.const_get(name), [name.to_s, buttons.map { |b| Object.const_get(b) }]] }
+                .freeze
 
     # The host's menus, by the names UI.menu takes ("Developer" from host
     # 2021.1).
@@ -519,7 +519,7 @@ module KavroSim
       private
 
       def box_type(type)
-        return ["MB_MULTILINE", BOX_TYPES[0][1]] if (type & MULTILINE).positive?
+        return ["MB_MULTILINE", [IDOK]] if (type & MB_MULTILINE).positive?
 
         BOX_TYPES.fetch(type & 0x0F) do
           raise ArgumentError, "A message box's type is one of MB_OK, MB_OKCANCEL, MB_ABORTRETRYIGNORE, " \
