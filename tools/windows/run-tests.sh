@@ -96,10 +96,14 @@ summary_of() {
   grep -E '^[0-9]+ runs, ' "$logs/$1.log" 2>/dev/null | tail -n1
 }
 
+status_of() {
+  result_of "$1" | cut -d' ' -f1
+}
+
 # How a failed run ended, for the report.
 ending_of() {
   local status
-  status=$(result_of "$1" | cut -d' ' -f1)
+  status=$(status_of "$1")
   if [ "$status" -eq "$NO_REPORT" ]; then echo "exit 0 without a report of a pass"; else echo "exit $status"; fi
 }
 
@@ -125,9 +129,7 @@ show_log() {
 # the second run is reported with the first run's log, and named at the end.
 first_failed=()
 for file in "${files[@]}"; do
-  name=$(basename "$file" .rb)
-  read -r status _ <<<"$(result_of "$name")"
-  [ "$status" -eq 0 ] || first_failed+=("$file")
+  [ "$(status_of "$(basename "$file" .rb)")" -eq 0 ] || first_failed+=("$file")
 done
 if [ ${#first_failed[@]} -gt 0 ] && [ "${KAVRO_WINE_AGAIN:-1}" != 0 ]; then
   run_files ".again" "${first_failed[@]}"
@@ -170,7 +172,7 @@ for name in "${flaky[@]}" "${failed[@]}"; do
   echo
   echo "---- $name under Wine, first run ($(ending_of "$name")):"
   show_log "$name"
-  if [ -f "$logs/$name.again.result" ] && [ "$(result_of "$name.again" | cut -d' ' -f1)" -ne 0 ]; then
+  if [ -f "$logs/$name.again.result" ] && [ "$(status_of "$name.again")" -ne 0 ]; then
     echo "---- $name under Wine, run again ($(ending_of "$name.again")):"
     show_log "$name.again"
   fi

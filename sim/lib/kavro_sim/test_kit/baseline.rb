@@ -6,12 +6,13 @@ module KavroSim
     # the plug-in has loaded), and brought back after every test, so tests
     # pass in any order: the desktop's windows, the registry, the scenes,
     # the observers and timers, the host's preferences, the active tool and
-    # what plug-ins put into the host's UI (KavroSim::HostUI.state). The reset works as the host's user and the host
-    # itself would: the observers are taken off first (those the plug-in
-    # added at load are put back afterwards, in their order; they hear
-    # swo_deactivate and swo_activate), so nothing the reset does reaches
-    # them as an event. What it cannot bring back it reports, and the test
-    # that left it so fails.
+    # what plug-ins put into the host's UI (KavroSim::HostUI.state). The
+    # reset works as the host's user and the host itself would: the
+    # observers are taken off first (those the plug-in added at load are put
+    # back afterwards, in their order; they hear swo_deactivate and
+    # swo_activate), so nothing the reset does reaches them as an event.
+    # What it cannot bring back it reports, and the test that left it so
+    # fails.
     # @api private
     class Baseline
       SW_HIDE = 0
